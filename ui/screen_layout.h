@@ -1,0 +1,71 @@
+// Layout tables of the front end's screens and dialogs.
+//
+// Every screen describes its controls once, in a small constant table in its own *_layout.h. The
+// screen builds its widgets from that table and the art generator (tools/artgen) paints the
+// screen's pictures from the same table, so a button's picture always sits where the button is.
+//
+// Picture files of a menu screen with the stem S, all JPEG under "res\":
+//   S.jpg        the backdrop, 640 x 480, with every button and bulb painted unlit
+//   S_lit<i>.jpg the lit picture of button i, the size of the button
+//   S_bulb<i>.jpg the lit picture of bulb i, the size of the bulb
+#pragma once
+
+#include <optional>
+#include <span>
+
+namespace altavex {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+enum class Align { Left, Centre, Right };
+
+struct Colour {
+    unsigned char r = 0, g = 0, b = 0;
+    constexpr bool operator==(const Colour&) const = default;
+};
+
+// What the art generator paints on a button so that a player sees what it does.
+enum class Icon {
+    None,
+    Campaign,       // a map with a flag
+    Multiplayer,    // two aircraft side by side
+    Replay,         // a film reel
+    InstantAction,  // an aircraft in a gun sight
+    Medal,          // a medal (decorative)
+    Database,       // a card index (decorative)
+    Options,        // a cog wheel
+    Exit,           // an open door
+    Controls,       // a joystick and a headset
+    Sound,          // a radio set
+    Monitor,        // a monitor
+    House,          // a house: back to the main menu
+    LeftArrow,      // back one screen
+    ScrollUp,
+    ScrollDown,
+    Defaults,       // restore the default bindings
+};
+
+struct MenuButtonLayout {
+    Rect button;                  // ActiveButton(i)
+    std::optional<Rect> bulb;     // ActiveBulb(i), when the button has one
+    Rect help;                    // HelpLabel(i)
+    Align helpAlign = Align::Centre;
+    int helpText = 0;             // text number of the help line
+    bool litPicture = true;       // false: lighting the button changes nothing on screen
+    Icon icon = Icon::None;
+};
+
+struct MenuScreenLayout {
+    const char* artStem;          // picture file stem under "res\"
+    std::span<const MenuButtonLayout> buttons;
+};
+
+// Help lines of the menu screens: Arial 12 pt bold.
+inline constexpr Colour kHelpColour{221, 218, 153};
+inline constexpr int kHelpPointSize = 12;
+
+}  // namespace altavex
