@@ -1,0 +1,25 @@
+// Whole-file reads and crash-safe whole-file writes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace altavex {
+
+// The file's bytes, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
+
+// The file's bytes; empty when the file cannot be opened or read (use ReadFileBytes to tell a
+// missing file from an empty one).
+std::string ReadTextFile(const std::filesystem::path& file);
+
+// Replaces the file with bytes so that a crash leaves either the old or the new file, never half
+// of one: the bytes go to a temporary file in the same folder, are flushed to disk, and the
+// temporary file is renamed over the old one. A file whose write permission is removed counts as
+// read-only and is left alone. Returns false, leaving the old file and no temporary file behind,
+// when anything fails.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace altavex

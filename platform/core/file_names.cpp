@@ -1,0 +1,170 @@
+#include "platform/core/file_names.h"
+
+#include <cctype>
+#include <system_error>
+
+namespace altavex {
+namespace {
+
+namespace fs = std::filesystem;
+
+char Fold(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool EqualFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// The entry of folder whose name equals component without regard to case, if any.
+std::optional<fs::path> FindFolded(const fs::path& folder, std::string_view component)
+{
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        if (EqualFolded(entry.path().filename().string(), component)) {
+            return folder / entry.path().filename();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path NativePath(std::string_view name)
+{
+    std::string slashed(name);
+    for (char& c : slashed) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    const fs::path asWritten(slashed);
+    if (slashed.empty() || Exists(asWritten)) {
+        return asWritten;
+    }
+
+    std::vector<std::string> components;
+    std::size_t start = 0;
+    while (start <= slashed.size()) {
+        const std::size_t end = std::min(slashed.find('/', start), slashed.size());
+        if (end > start) {
+            components.emplace_back(slashed.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+
+    fs::path resolved = slashed.front() == '/' ? fs::path("/") : fs::path();
+    bool matchedAny = false;
+    std::size_t i = 0;
+    for (; i < components.size(); ++i) {
+        const std::string& component = components[i];
+        const fs::path exact = resolved / component;
+        if (component == "." || component == ".." || Exists(exact)) {
+            resolved = exact;
+            continue;
+        }
+        const std::optional<fs::path> folded = FindFolded(resolved, component);
+        if (!folded) {
+            break;
+        }
+        resolved = *folded;
+        matchedAny = true;
+    }
+    if (!matchedAny) {
+        return asWritten;
+    }
+    for (; i < components.size(); ++i) {
+        resolved /= components[i];
+    }
+    return resolved;
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern)
+{
+    // Greedy match with one back-tracking point: the last '*' seen.
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::size_t starAt = std::string_view::npos;
+    std::size_t nameAtStar = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            nameAtStar = n;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            n = ++nameAtStar;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::string_view pattern)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator entries(directory.empty() ? fs::path(".") : directory, error);
+    if (error) {
+        return names;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) {
+            continue;
+        }
+        std::string name = entry.path().filename().string();
+        if (MatchesWildcard(name, pattern)) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
+std::optional<std::filesystem::file_time_type> LastChangeTime(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const fs::file_time_type time = fs::last_write_time(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+std::filesystem::path ExecutableDirectory()
+{
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error && program.has_parent_path()) {
+        return program.parent_path();
+    }
+    return fs::current_path(error);
+}
+
+}  // namespace altavex
