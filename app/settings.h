@@ -1,0 +1,71 @@
+// The settings file frontkor.ini: reading and writing single keys, the start-up keys loaded into
+// FrontSettings, and the keys saved on exit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace altavex {
+
+// Every start-up key of frontkor.ini, as loaded when the front end starts. Screens change fields
+// in memory and write single keys themselves.
+struct FrontSettings {
+    std::int16_t soundvolume = 0;   // 0 to 9
+    std::int16_t musicvolume = 0;   // 0 to 9
+    std::int16_t clouddetail = 0;   // 0 to 4
+    std::string exePath;
+    std::string exeFile = "korvane.exe";
+    std::string resourcePath;
+    std::string resourceFile = "korvane";
+    bool fullscreen = false;
+    std::string name = "Player";
+    std::int16_t colour = 0;
+    std::int16_t nationality = 0;
+    std::int16_t dedicatedserver = 0;
+    bool record = false;
+    std::string lastfile = "record.rec";
+    std::int16_t difficulty = 1;    // 0 to 2
+    std::string pilotname = "pilot";
+    std::int16_t relaxedrealism = 1;
+    bool success = false;
+    bool maxscore = false;
+    bool log = false;
+    std::string campaignmission = "undefined";
+    std::string instantmission = "undefined";
+    std::string multimission = "undefined";
+    bool database = false;
+    bool movies = false;
+    std::int16_t pilotNation = 0;   // 0 English, 1 American, 2 German
+    int preferredX = 640;           // screen mode the player prefers
+    int preferredY = 480;
+};
+
+// What ReadSetting gives for a missing file, section or key.
+inline constexpr std::string_view kUnfound = "unfound";
+
+// One value of the settings file named as the front end builds it (dir + "\frontkor.ini"); at
+// most 126 characters, "unfound" when the file, section or key is missing.
+std::string ReadSetting(std::string_view file, std::string_view section, std::string_view key);
+
+// Sets one key, creating file, section or key as needed. Failures are ignored, as they always
+// were: a setting that cannot be written is simply not kept.
+void WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
+
+// Reads one key with ReadSetting's meaning; lets the settings rules be exercised without a file.
+using SettingReader = std::function<std::string(std::string_view section, std::string_view key)>;
+
+// Applies the rules of every start-up key: defaults for missing values, numbers, clamps, flags,
+// mission names and the pilot nation, and the preferred screen mode.
+FrontSettings ReadFrontSettings(const SettingReader& read);
+
+// The keys saved on exit: soundvolume and musicvolume in "sound and music", clouddetail in
+// "resolution".
+void SaveSettings(std::string_view settingsFile, const FrontSettings& settings);
+
+// One start-up key from the frontkor.ini of the working directory: empty when missing, at most
+// 255 characters.
+std::string ReadStartupSetting(std::string_view section, std::string_view key);
+
+}  // namespace altavex
