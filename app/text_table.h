@@ -1,0 +1,47 @@
+// The language text file and the table of 501 numbered texts that every screen and dialog shows.
+//
+// The file is a stream of fields. A field ends at a comma or at the end of a line; blanks before
+// it are skipped; a field that starts with a double quote runs to the next double quote (commas
+// and line ends included) and whatever follows the closing quote up to the next comma or line end
+// is dropped. Records are read one after the other:
+//   key field   empty or starting with ';': skipped on its own (a comment must hold no comma)
+//               otherwise its leading decimal number, rounded, is the text number (0 without digits)
+//   text field  stored under that number; a later record with the same number wins
+// A typical line is  12,"Options, sound and music"
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace altavex {
+
+struct TextTable {
+    static constexpr int kSize = 501;
+    std::array<std::string, kSize> texts;  // UTF-8; empty until loaded
+    // Out-of-range numbers give an empty text, never a crash.
+    const std::string& operator[](int n) const;
+};
+
+struct ParseError {
+    int line = 0;  // 1-based; 0 when the error is not about a line
+    std::string reason;
+};
+
+// Reads the whole file into a fresh table and gives it to table only when the file is sound, so
+// a failed load leaves table as it was. Fails on a text number outside 0 to 500, a quoted text
+// without its closing quote, and a text number with no text after it.
+std::optional<ParseError> ParseTextTable(std::string_view cp1252Text, TextTable& table);
+
+// Reads and parses the text file named as the front end names it ("res\front.eng").
+std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable& table);
+
+// "res\front.eng" for codes 0 and 1, "res\front.fre" for 2, "res\front.ger" for 3, nullptr for
+// any other code.
+const char* LanguageFileName(int languageCode);
+
+// The one message built into the program, for when the installation cannot be used (UTF-8).
+std::string CorruptInstallationText(int languageCode);
+
+}  // namespace altavex
