@@ -1,0 +1,70 @@
+/* The game support library: what the front end and the game share. A plain C interface:
+ * 32-bit integers, zero-terminated single-byte (Windows-1252) texts in buffers of the sizes
+ * given here, and records as byte buffers in their fixed layouts (support/records/). A null
+ * pointer where a buffer is expected gives a failure result, never a crash. */
+#ifndef ALTAVEX_KORSUPPORT_H
+#define ALTAVEX_KORSUPPORT_H
+
+#include <stdint.h>
+
+#define KORSUPPORT_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Start-up notice from the front end; returns 1. */
+KORSUPPORT_API int32_t FrontendStarted(int32_t flag);
+
+/* Stops in the debugger when one is attached; does nothing otherwise. */
+KORSUPPORT_API void KorDll_DebugBreak(void);
+
+/* Fills a buffer of 255 with this build's version text; 1 on success. */
+KORSUPPORT_API int32_t GetKorvaneVersion(char* buffer);
+
+/* Fills five buffers of 256: front-end folder, second folder, data folder, fourth folder, and
+ * an empty fifth. Non-zero on success; 0 when the installation is incomplete, and the buffers
+ * are then empty. */
+KORSUPPORT_API int32_t GetKorvanePaths(char* p1, char* p2, char* p3, char* p4, char* p5);
+
+/* 0 or 1 English, 2 French, 3 German; other values mean the installation does not say. The
+ * argument is not used and may be null. */
+KORSUPPORT_API int32_t GetKorvaneLanguage(int32_t* unused);
+
+/* Opens the language resource file: the folder followed directly by the file name, without
+ * extension ("korvane", "res\\korvane"), taken from the front-end folder unless absolute.
+ * Non-zero on success. */
+KORSUPPORT_API int32_t MLT_OpenResources(const char* name);
+KORSUPPORT_API int32_t MLT_CloseResources(void);
+
+/* Fills a buffer of 1024 with text `number` in `language` (English when that language lacks
+ * it), at most 1023 bytes and a zero; stores the byte count in *length when length is not
+ * null. Non-zero when the text was found. */
+KORSUPPORT_API int32_t MLT_GetString(int32_t number, int32_t language, char* buffer, int32_t* length);
+
+/* Puts the window (an SDL_Window*) into desktop full screen, where the front end's canvas is
+ * scaled to the screen; width, height and bits per pixel are not needed for that. Returns a
+ * token for RestoreRes, 0 on failure. */
+KORSUPPORT_API int32_t ChangeRes(void* window, int32_t width, int32_t height, int32_t bitsPerPixel);
+/* Takes the window of that token out of full screen; non-zero on success. */
+KORSUPPORT_API int32_t RestoreRes(int32_t saved);
+
+/* Fills a buffer of 128 with the name of the game's 3D device and returns its number; -1 when
+ * the buffer is null. */
+KORSUPPORT_API int32_t FEGetKorvane3DDevice(char* buffer);
+/* Fills a 296-byte DisplayDevice record; above 0 when that device exists. */
+KORSUPPORT_API int32_t GetD3DDeviceInfo(int32_t device, unsigned char* record);
+
+/* The volume of this program's sound output, 0 to 99. */
+KORSUPPORT_API int32_t GetWaveOutVolume(int32_t* volume);
+/* Volumes outside 0 to 99 are taken as the nearest end; returns 1. */
+KORSUPPORT_API int32_t SetWaveOutVolume(int32_t volume);
+
+/* The game's side: fetches the launch record. Not available yet: always non-zero. */
+KORSUPPORT_API int32_t GetGameParams(unsigned char* record);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
