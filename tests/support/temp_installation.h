@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 class TempInstallation {
 public:
     TempInstallation()
