@@ -1,0 +1,79 @@
+// The front end's entry point: brings up SDL and the platform layer, runs the entry routine and
+// the main loop, and turns the end of the program into the process's exit status.
+#include "app/front_end.h"
+#include "app/program_end.h"
+#include "app/startup.h"
+#include "platform/core/file_names.h"
+#include "platform/display.h"
+#include "platform/event_source.h"
+#include "platform/fonts.h"
+#include "platform/gui.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// The command line as one text, the way the game passes it: the words joined by single blanks.
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+int Run(int argc, char** argv) {
+    using namespace altavex;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "Altavex: there is no display to open the front end on (%s).\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_JPG);
+    int status = 0;
+    {
+        SystemClock clock;
+        SdlEventSource source(clock);
+        EventLoop loop(clock, source);
+        FontLibrary fonts;
+        Gui gui(loop, fonts);
+        Display display("Altavex");
+        const std::filesystem::path home = ExecutableDirectory();
+        if (SDL_Surface* icon = SDL_LoadBMP((home / "res" / "icon.bmp").string().c_str())) {
+            display.SetIcon(icon);
+            SDL_FreeSurface(icon);
+        }
+        gui.AttachDisplay(&display);
+        MixerSoundPlayer sound;
+        ImageLibrary images(home);
+        FrontEnd frontEnd({clock, loop, gui, sound, images,
+                           [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); },
+                           display.Window()},
+                          CommandLine(argc, argv));
+        try {
+            StartFrontEnd(frontEnd);
+            loop.RunUntil([] { return false; });
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        }
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        altavex::ShowSystemMessage(std::string("The front end cannot go on: ") + e.what());
+        return 1;
+    }
+}

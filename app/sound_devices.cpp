@@ -1,0 +1,10 @@
+#include "app/sound_devices.h"
+
+namespace altavex {
+
+void ListSoundDevices(FrontEnd& frontEnd) {
+    frontEnd.musicDevicesAvailable = false;
+    frontEnd.soundDevicesAvailable = false;
+}
+
+}  // namespace altavex

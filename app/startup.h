@@ -1,0 +1,32 @@
+// The front end's life cycle: the entry routine, the start-up initialisation that the main menu's
+// load performs, and the exit routine that every way out goes through.
+#pragma once
+
+#include "app/front_end.h"
+
+namespace altavex {
+
+// The entry routine, up to the main menu on screen. The main loop runs after it.
+void StartFrontEnd(FrontEnd& frontEnd);
+
+// Version text, text table, installation paths and InitialiseFrontEnd, in this order: the first
+// part of the main menu's load.
+void LoadStartupState(FrontEnd& frontEnd);
+
+// Asks the quit question when `askFirst`; returns 1 when the player chose to stay. Otherwise saves
+// the settings and the controls, closes the language resources, restores the display and ends
+// the program.
+int ExitFrontEnd(FrontEnd& frontEnd, bool askFirst);
+
+// Installation paths from the support library; missing ones end the program with the
+// corrupt-installation message.
+void LoadInstallPaths(FrontEnd& frontEnd);
+void InitialiseFrontEnd(FrontEnd& frontEnd);
+// Fills FrontSettings, lists the display devices and chooses the screen mode. Without a 3D device
+// the program ends with text 67.
+void LoadSettings(FrontEnd& frontEnd);
+// The text file of the installed language; false when it cannot be used.
+bool LoadTextTable(FrontEnd& frontEnd);
+[[noreturn]] void ReportCorruptInstallation(FrontEnd& frontEnd);
+
+}  // namespace altavex

@@ -1,0 +1,71 @@
+#include "dialogs/dialog.h"
+
+#include "platform/gui.h"
+#include "ui/background_window.h"
+
+namespace altavex {
+
+Dialog::Dialog(FrontEnd& frontEnd, int width, int height, const char* backdropArt, Rect bulbRect, const char* bulbArt)
+    : TopWindow(frontEnd.gui(), {(Gui::kCanvasWidth - width) / 2, (Gui::kCanvasHeight - height) / 2, width, height}),
+      frontEnd_(frontEnd),
+      backdrop_(this, {0, 0, width, height}),
+      bulb_(this, bulbRect),
+      bulbTimer_(frontEnd.loop(), 150, [this] { bulb_.SetVisible(!bulb_.Visible()); }) {
+    backdrop_.SetPicture(frontEnd.images().Get(backdropArt));
+    backdrop_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
+    bulb_.SetPicture(frontEnd.images().Get(bulbArt));
+    bulb_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
+    bulbTimer_.Start();
+}
+
+Dialog::~Dialog() = default;
+
+Dialog::DialogButton& Dialog::AddButton(Rect rect, const char* normalArt, const char* highlightedArt) {
+    DialogButton button;
+    button.picture = std::make_unique<Picture>(this, rect);
+    if (normalArt) button.normal = frontEnd_.images().Get(normalArt);
+    if (highlightedArt) button.highlighted = frontEnd_.images().Get(highlightedArt);
+    button.picture->SetPicture(button.normal);
+    butt_.push_back(std::move(button));
+    return butt_.back();
+}
+
+void Dialog::ResetButtons() {
+    for (DialogButton& button : butt_) {
+        if (button.highlightFlag) {
+            button.picture->SetPicture(button.normal);
+            button.highlightFlag = false;
+        }
+    }
+}
+
+void Dialog::HighlightButton(int i) {
+    for (std::size_t k = 0; k < butt_.size(); ++k) {
+        if (static_cast<int>(k) != i && butt_[k].highlightFlag) {
+            butt_[k].picture->SetPicture(butt_[k].normal);
+            butt_[k].highlightFlag = false;
+        }
+    }
+    DialogButton& button = butt_[i];
+    if (!button.picture->Shows(button.highlighted)) {
+        button.picture->SetPicture(button.highlighted);
+        button.highlightFlag = true;
+        PlaySound("\\res\\highlight.wav", PlayMode::Async);
+    }
+}
+
+void Dialog::ClickAndClose() {
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    Close();
+}
+
+void Dialog::ShowModal(Widget& /*owner*/) {
+    // Dialogs are placed centred on the screen whatever their owner; the owner only stays
+    // blocked underneath.
+    frontEnd_.background().UnpinBackground();
+    open_ = true;
+    frontEnd_.gui().RunModal(*this, [this] { return !open_; });
+    Hide();
+}
+
+}  // namespace altavex

@@ -1,0 +1,64 @@
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace altavex {
+
+Display::Display(const std::string& caption) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+    }
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                               SDL_WINDOW_HIDDEN);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // Headless drivers get the software renderer, whose pixels are exact and repeatable.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, headless ? SDL_RENDERER_SOFTWARE : 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    if (!texture_) throw std::runtime_error(std::string("cannot make the screen texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+}
+
+Display::~Display() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Display::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+
+void Display::SetIcon(SDL_Surface* icon) {
+    if (icon) SDL_SetWindowIcon(window_, icon);
+}
+
+void Display::Show() { SDL_ShowWindow(window_); }
+
+void Display::SizeForClient(int width, int height) {
+    // SDL sizes the inside of a window; the frame comes on top of it.
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowSize(window_, width, height);
+}
+
+void Display::PlaceTopLeft() { SDL_SetWindowPosition(window_, 0, 0); }
+
+void Display::SetBackgroundColour(unsigned char r, unsigned char g, unsigned char b) {
+    back_[0] = r;
+    back_[1] = g;
+    back_[2] = b;
+}
+
+void Display::Present(SDL_Surface* canvas) {
+    SDL_UpdateTexture(texture_, nullptr, canvas->pixels, canvas->pitch);
+    SDL_SetRenderDrawColor(renderer_, back_[0], back_[1], back_[2], 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace altavex

@@ -1,0 +1,76 @@
+#include "platform/event_loop.h"
+
+#include <algorithm>
+
+namespace altavex {
+
+void EventLoop::Register(Timer* timer) {
+    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);
+}
+
+void EventLoop::Unregister(Timer* timer) { std::erase(timers_, timer); }
+
+std::optional<std::uint64_t> EventLoop::NextDeadline() const {
+    std::optional<std::uint64_t> next;
+    for (const Timer* timer : timers_) {
+        if (timer->running_ && (!next || timer->deadline_ < *next)) next = timer->deadline_;
+    }
+    return next;
+}
+
+void EventLoop::RunDueTimers() {
+    const std::uint64_t now = clock_.NowMs();
+    // A tick may start, stop or destroy timers: work on a copy and check each is still there.
+    const std::vector<Timer*> snapshot = timers_;
+    for (Timer* timer : snapshot) {
+        if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
+        if (!timer->running_ || timer->deadline_ > now) continue;
+        timer->deadline_ = now + timer->intervalMs_;
+        timer->onTick_();
+    }
+}
+
+void EventLoop::Redraw() {
+    if (redraw_) redraw_();
+}
+
+void EventLoop::ProcessPendingEvents() {
+    while (auto event = source_.PollEvent()) {
+        if (dispatch_) dispatch_(*event);
+    }
+    RunDueTimers();
+    Redraw();
+}
+
+void EventLoop::RunUntil(const std::function<bool()>& done) {
+    while (!done()) {
+        RunDueTimers();
+        if (done()) break;
+        Redraw();
+        if (auto event = source_.WaitEvent(NextDeadline())) {
+            if (dispatch_) dispatch_(*event);
+        }
+    }
+    Redraw();
+}
+
+Timer::Timer(EventLoop& loop, std::uint32_t intervalMs, std::function<void()> onTick)
+    : loop_(loop), intervalMs_(intervalMs), onTick_(std::move(onTick)) {
+    loop_.Register(this);
+}
+
+Timer::~Timer() { loop_.Unregister(this); }
+
+void Timer::Start() {
+    running_ = true;
+    deadline_ = loop_.clock().NowMs() + intervalMs_;
+}
+
+void Timer::Stop() { running_ = false; }
+
+void Timer::SetInterval(std::uint32_t ms) {
+    intervalMs_ = ms;
+    if (running_) Start();
+}
+
+}  // namespace altavex

@@ -1,0 +1,114 @@
+#include "platform/event_source.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace altavex {
+
+namespace {
+
+MouseButton ToMouseButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        default: return MouseButton::Other;
+    }
+}
+
+// SDL's events that the widget layer understands; the rest are dropped here.
+std::optional<InputEvent> Translate(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: return InputEvent::Move(e.motion.x, e.motion.y);
+        case SDL_MOUSEBUTTONDOWN: return InputEvent::Down(e.button.x, e.button.y, ToMouseButton(e.button.button));
+        case SDL_MOUSEBUTTONUP: return InputEvent::Up(e.button.x, e.button.y, ToMouseButton(e.button.button));
+        case SDL_KEYDOWN: return InputEvent::Key(e.key.keysym.sym);
+        case SDL_TEXTINPUT: return InputEvent::Text(e.text.text);
+        case SDL_QUIT: return InputEvent::Close();
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent::Close();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                return InputEvent{InputEvent::Kind::Expose};
+            }
+            return std::nullopt;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: return InputEvent{InputEvent::Kind::Expose};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<InputEvent> SdlEventSource::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
+    for (;;) {
+        SDL_Event e;
+        int got;
+        if (deadlineMs) {
+            const std::uint64_t now = clock_.NowMs();
+            if (now >= *deadlineMs) return std::nullopt;
+            const auto timeout = static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, 1u << 30));
+            got = SDL_WaitEventTimeout(&e, timeout);
+            if (!got) {
+                if (clock_.NowMs() >= *deadlineMs) return std::nullopt;
+                continue;  // woken early without an event: wait for the rest
+            }
+        } else {
+            got = SDL_WaitEvent(&e);
+            if (!got) return std::nullopt;
+        }
+        if (auto event = Translate(e)) return event;
+    }
+}
+
+std::optional<InputEvent> SdlEventSource::PollEvent() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (auto event = Translate(e)) return event;
+    }
+    return std::nullopt;
+}
+
+ScriptedEventSource& ScriptedEventSource::Push(InputEvent event) {
+    steps_.emplace_back(std::move(event));
+    return *this;
+}
+
+ScriptedEventSource& ScriptedEventSource::Advance(std::uint64_t ms) {
+    steps_.emplace_back(ms);
+    return *this;
+}
+
+ScriptedEventSource& ScriptedEventSource::Click(int x, int y, MouseButton button) {
+    Push(InputEvent::Move(x, y));
+    Push(InputEvent::Down(x, y, button));
+    return Push(InputEvent::Up(x, y, button));
+}
+
+std::optional<InputEvent> ScriptedEventSource::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
+    if (steps_.empty() && idle_) idle_();
+    if (steps_.empty()) throw ScriptExhausted();
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    if (auto* ms = std::get_if<std::uint64_t>(&step)) {
+        // Advance no further than the next deadline, so that each timer tick is seen.
+        std::uint64_t target = clock_.NowMs() + *ms;
+        if (deadlineMs && *deadlineMs < target && *deadlineMs > clock_.NowMs()) {
+            steps_.emplace_front(target - *deadlineMs);
+            target = *deadlineMs;
+        }
+        clock_.Advance(target - clock_.NowMs());
+        return std::nullopt;
+    }
+    return std::get<InputEvent>(std::move(step));
+}
+
+std::optional<InputEvent> ScriptedEventSource::PollEvent() {
+    if (steps_.empty() || !std::holds_alternative<InputEvent>(steps_.front())) return std::nullopt;
+    InputEvent event = std::get<InputEvent>(std::move(steps_.front()));
+    steps_.pop_front();
+    return event;
+}
+
+}  // namespace altavex

@@ -1,0 +1,68 @@
+// Where the event loop gets its input from: SDL's queue in the program, a script in tests.
+#pragma once
+
+#include "platform/core/clock.h"
+#include "platform/input_event.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+namespace altavex {
+
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // The next event, or nothing once the clock has reached the deadline (no deadline: wait for
+    // the next event however long it takes). Waiting sleeps; it never polls.
+    virtual std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
+    // The next queued event without waiting.
+    virtual std::optional<InputEvent> PollEvent() = 0;
+};
+
+// SDL's event queue, with mouse positions already on the canvas (the renderer's logical size
+// scales them).
+class SdlEventSource final : public EventSource {
+public:
+    explicit SdlEventSource(const Clock& clock) : clock_(clock) {}
+    std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
+    std::optional<InputEvent> PollEvent() override;
+
+private:
+    const Clock& clock_;
+};
+
+// Raised when a test's script has nothing left while the program waits for input: the test
+// would otherwise hang.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("the test script ran out while the program waited for input") {}
+};
+
+// A test's input: events and clock advances, consumed in order. An advance moves the manual
+// clock and returns from the wait so that due timers run. When the script is empty, the idle
+// handler may add more; otherwise the wait throws ScriptExhausted.
+class ScriptedEventSource final : public EventSource {
+public:
+    explicit ScriptedEventSource(ManualClock& clock) : clock_(clock) {}
+
+    ScriptedEventSource& Push(InputEvent event);
+    ScriptedEventSource& Advance(std::uint64_t ms);
+    // Mouse down and up at one place: a click.
+    ScriptedEventSource& Click(int x, int y, MouseButton button = MouseButton::Left);
+    void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+    bool Empty() const { return steps_.empty(); }
+
+    std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
+    std::optional<InputEvent> PollEvent() override;
+
+private:
+    using Step = std::variant<InputEvent, std::uint64_t>;
+    ManualClock& clock_;
+    std::deque<Step> steps_;
+    std::function<void()> idle_;
+};
+
+}  // namespace altavex

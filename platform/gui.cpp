@@ -1,0 +1,192 @@
+#include "platform/gui.h"
+
+#include "platform/display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace altavex {
+
+namespace {
+
+bool IsSelfOrAncestor(const Widget* candidate, const Widget* widget) {
+    for (const Widget* w = widget; w; w = w->Parent()) {
+        if (w == candidate) return true;
+    }
+    return false;
+}
+
+MouseArgs ArgsFor(const Widget* widget, const InputEvent& event) {
+    const Rect r = widget->ScreenBounds();
+    return {event.button, event.x - r.x, event.y - r.y};
+}
+
+}  // namespace
+
+Gui::Gui(EventLoop& loop, FontLibrary& fonts) : loop_(loop), fonts_(fonts) {
+    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas_) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
+    loop_.SetDispatcher([this](const InputEvent& e) { Dispatch(e); });
+    loop_.SetRedrawer([this] { RedrawIfDirty(); });
+}
+
+Gui::~Gui() {
+    loop_.SetDispatcher(nullptr);
+    loop_.SetRedrawer(nullptr);
+    SDL_FreeSurface(canvas_);
+}
+
+void Gui::AddWindow(TopWindow* window) {
+    if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(window);
+    Invalidate();
+}
+
+void Gui::RemoveWindow(TopWindow* window) {
+    Forget(window);
+    std::erase(windows_, window);
+    std::erase(modal_, window);
+    Invalidate();
+}
+
+void Gui::RaiseWindow(TopWindow* window) {
+    std::erase(windows_, window);
+    windows_.push_back(window);
+    Invalidate();
+}
+
+void Gui::RunModal(TopWindow& window, const std::function<bool()>& done) {
+    AddWindow(&window);
+    RaiseWindow(&window);
+    window.Show();
+    modal_.push_back(&window);
+    captured_ = nullptr;  // a press that began outside the dialog ends there
+    struct PopModal {
+        Gui& gui;
+        TopWindow& window;
+        ~PopModal() { std::erase(gui.modal_, &window); }
+    } pop{*this, window};
+    loop_.RunUntil(done);
+}
+
+void Gui::SetFocus(Widget* widget) {
+    if (widget == focus_) return;
+    Widget* old = focus_;
+    focus_ = widget;
+    if (old) old->FocusChanged(false);
+    if (focus_) focus_->FocusChanged(true);
+}
+
+void Gui::Forget(Widget* widget) {
+    if (focus_ && IsSelfOrAncestor(widget, focus_)) {
+        Widget* old = focus_;
+        focus_ = nullptr;
+        old->FocusChanged(false);
+    }
+    if (captured_ && IsSelfOrAncestor(widget, captured_)) captured_ = nullptr;
+    if (lastDown_ && IsSelfOrAncestor(widget, lastDown_)) lastDown_ = nullptr;
+}
+
+TopWindow* Gui::InputWindow() const {
+    if (!modal_.empty()) return modal_.back();
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if ((*it)->Visible()) return *it;
+    }
+    return nullptr;
+}
+
+Widget* Gui::WidgetAt(int x, int y) {
+    if (!modal_.empty()) return modal_.back()->HitTest(x, y);
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (Widget* hit = (*it)->HitTest(x, y)) return hit;
+    }
+    return nullptr;
+}
+
+void Gui::Dispatch(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::MouseMove: {
+            mouseX_ = event.x;
+            mouseY_ = event.y;
+            Widget* target = captured_ ? captured_ : WidgetAt(event.x, event.y);
+            if (target && target->onMouseMove) target->onMouseMove(ArgsFor(target, event));
+            break;
+        }
+        case Kind::MouseDown: {
+            mouseX_ = event.x;
+            mouseY_ = event.y;
+            Widget* target = WidgetAt(event.x, event.y);
+            if (!target) break;
+            captured_ = target;
+            const std::uint64_t now = loop_.clock().NowMs();
+            const bool isDouble = event.button == MouseButton::Left && target == lastDown_ &&
+                                  now - lastDownMs_ <= kDoubleClickMs;
+            if (event.button == MouseButton::Left) {
+                lastDown_ = isDouble ? nullptr : target;
+                lastDownMs_ = now;
+            }
+            if (target->onMouseDown) target->onMouseDown(ArgsFor(target, event));
+            if (isDouble) {
+                suppressClick_ = true;
+                // The press handler may have hidden the widget; only a widget still there hears it.
+                if (captured_ == target && target->onDoubleClick) target->onDoubleClick();
+            }
+            break;
+        }
+        case Kind::MouseUp: {
+            mouseX_ = event.x;
+            mouseY_ = event.y;
+            Widget* target = captured_;
+            captured_ = nullptr;
+            const bool suppress = suppressClick_;
+            suppressClick_ = false;
+            if (!target) break;
+            if (target->onMouseUp) target->onMouseUp(ArgsFor(target, event));
+            if (!suppress && event.button == MouseButton::Left && WidgetAt(event.x, event.y) == target &&
+                target->onClick) {
+                target->onClick();
+            }
+            break;
+        }
+        case Kind::KeyDown: {
+            TopWindow* window = InputWindow();
+            const bool focusUsable = focus_ && focus_->ShownOnScreen() && focus_->Enabled() &&
+                                     (!ModalWindow() || focus_->FindTopWindow() == ModalWindow());
+            if (focusUsable && focus_->HandleKey(event.key)) break;
+            if (window && window->onKey) window->onKey(event.key);
+            break;
+        }
+        case Kind::TextInput:
+            if (focus_ && focus_->ShownOnScreen() && focus_->Enabled() &&
+                (!ModalWindow() || focus_->FindTopWindow() == ModalWindow())) {
+                focus_->HandleText(event.text);
+            }
+            break;
+        case Kind::CloseRequest:
+            // The close box of a window that a dialog blocks does nothing.
+            if (modal_.empty()) {
+                for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+                    if ((*it)->Visible() && (*it)->onCloseRequest) {
+                        (*it)->onCloseRequest();
+                        break;
+                    }
+                }
+            }
+            break;
+        case Kind::Expose: Invalidate(); break;
+    }
+}
+
+void Gui::RedrawIfDirty() {
+    if (!dirty_) return;
+    dirty_ = false;
+    ++redraws_;
+    SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+    const Rect all{0, 0, kCanvasWidth, kCanvasHeight};
+    for (const TopWindow* window : windows_) window->DrawTree(canvas_, 0, 0, all);
+    if (display_) display_->Present(canvas_);
+}
+
+}  // namespace altavex

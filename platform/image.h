@@ -1,0 +1,45 @@
+// Pictures. A picture has an identity: two widgets show "the same picture" exactly when they hold
+// the same Image, which is how the screens ask "does this button show its lit picture".
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace altavex {
+
+class ImageData {
+public:
+    explicit ImageData(SDL_Surface* surface) : surface_(surface) {}
+    ~ImageData();
+    ImageData(const ImageData&) = delete;
+    ImageData& operator=(const ImageData&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+    int Width() const;
+    int Height() const;
+
+private:
+    SDL_Surface* surface_;  // ARGB8888
+};
+
+using Image = std::shared_ptr<const ImageData>;
+
+// Loads the program's pictures once each, by the names the screens use ("res\mainmenu.jpg"),
+// from the installation folder. A picture that cannot be read is reported on standard error once
+// and shown as a plain dark-red square, so a damaged installation still shows every screen.
+class ImageLibrary {
+public:
+    explicit ImageLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+    Image Get(const std::string& name);
+    // Loads a picture from any file (map pictures, title pictures); nullptr when it cannot.
+    static Image LoadFile(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, Image> cache_;
+};
+
+}  // namespace altavex

@@ -1,0 +1,41 @@
+// Input as the widget layer sees it: mouse positions are on the 640 x 480 canvas, whatever the
+// window's real size; keys are SDL key codes, which for Escape (27), Enter (13) and Backspace (8)
+// are the character codes the screens compare with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace altavex {
+
+enum class MouseButton { None, Left, Middle, Right, Other };
+
+struct InputEvent {
+    enum class Kind {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        KeyDown,
+        TextInput,     // text typed, UTF-8
+        CloseRequest,  // the window's close box or the system's close command
+        Expose,        // the window must be drawn again
+    };
+    Kind kind = Kind::MouseMove;
+    int x = 0, y = 0;
+    MouseButton button = MouseButton::None;
+    std::int32_t key = 0;
+    std::string text;
+
+    static InputEvent Move(int x, int y) { return {Kind::MouseMove, x, y}; }
+    static InputEvent Down(int x, int y, MouseButton b = MouseButton::Left) { return {Kind::MouseDown, x, y, b}; }
+    static InputEvent Up(int x, int y, MouseButton b = MouseButton::Left) { return {Kind::MouseUp, x, y, b}; }
+    static InputEvent Key(std::int32_t key) { return {Kind::KeyDown, 0, 0, MouseButton::None, key}; }
+    static InputEvent Text(std::string text) { return {Kind::TextInput, 0, 0, MouseButton::None, 0, std::move(text)}; }
+    static InputEvent Close() { return {Kind::CloseRequest}; }
+};
+
+inline constexpr std::int32_t kKeyEscape = 27;
+inline constexpr std::int32_t kKeyEnter = 13;
+inline constexpr std::int32_t kKeyBackspace = 8;
+
+}  // namespace altavex

@@ -1,0 +1,71 @@
+// A whole front end on a private copy of the default installation, driven by a script of input
+// and a clock the test advances: nothing sleeps, nothing is drawn to a real screen, sounds are
+// recorded instead of played.
+#pragma once
+
+#include "app/front_end.h"
+#include "app/program_end.h"
+#include "app/startup.h"
+#include "platform/event_source.h"
+#include "platform/fonts.h"
+#include "platform/gui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace altavex::testing {
+
+// Copies the default installation that the build laid out into a fresh folder, makes it the
+// working directory and the support library's installation, and removes it afterwards.
+class InstallationCopy {
+public:
+    InstallationCopy();
+    ~InstallationCopy();
+    const std::filesystem::path& dir() const { return dir_; }
+    // Replaces or adds a line in one of the installation's INI files.
+    void SetIni(const std::string& file, const std::string& section, const std::string& key, const std::string& value);
+    std::string ReadIni(const std::string& file, const std::string& section, const std::string& key) const;
+    std::string ReadFile(const std::string& file) const;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
+class FrontEndTest : public ::testing::Test {
+protected:
+    FrontEndTest();
+    ~FrontEndTest() override;
+
+    // Runs the entry routine with this command line; returns the exit status when it ended the
+    // program on the way, or -1 when the main menu came up.
+    int Start(const std::string& commandLine = "");
+    // Runs the queued script to its end. Returns the exit status if the program ended, else -1.
+    int Run();
+    // Runs the queued script until the program ends; fails the test when it does not.
+    int RunToEnd();
+
+    // The centre of a rectangle, on the canvas.
+    static std::pair<int, int> Centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    void MoveTo(int x, int y) { input.Push(InputEvent::Move(x, y)); }
+    void ClickAt(int x, int y) { input.Click(x, y); }
+    // Where the message box's buttons are on the canvas.
+    static std::pair<int, int> MessageBoxButton(int i);
+
+    InstallationCopy installation;
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    FontLibrary fonts;
+    Gui gui{loop, fonts};
+    RecordingSoundPlayer sound;
+    ImageLibrary images;
+    std::vector<std::string> systemMessages;
+    std::unique_ptr<FrontEnd> frontEnd;
+};
+
+}  // namespace altavex::testing

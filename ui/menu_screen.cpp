@@ -1,0 +1,189 @@
+#include "ui/menu_screen.h"
+
+#include "ui/background_window.h"
+
+#include <string>
+
+namespace altavex {
+
+namespace {
+
+constexpr std::uint32_t kHelpDelayMs = 500;
+constexpr std::uint32_t kBulbStepMs = 150;
+
+bool OnCanvas(const Rect& r) { return r.x < 640 && r.y < 480 && r.x + r.w > 0 && r.y + r.h > 0; }
+
+std::string ArtName(const char* stem, const char* kind, int i) {
+    return std::string("res\\") + stem + kind + std::to_string(i) + ".jpg";
+}
+
+}  // namespace
+
+MenuScreen::MenuScreen(FrontEnd& frontEnd, const MenuScreenLayout& layout)
+    : Widget(nullptr, {0, 0, 640, 480}),
+      frontEnd_(frontEnd),
+      layout_(layout),
+      backdrop_(this, {0, 0, 640, 480}),
+      helpTimer_(frontEnd.loop(), kHelpDelayMs, [this] { OnHelpTimer(); }),
+      bulbTimer_(frontEnd.loop(), kBulbStepMs, [this] { OnBulbTimer(); }) {
+    SetVisible(false);
+    ImageLibrary& images = frontEnd.images();
+    backdrop_.SetPicture(images.Get(std::string("res\\") + layout.artStem + ".jpg"));
+    backdrop_.onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
+
+    const int count = static_cast<int>(layout.buttons.size());
+    buttonAvailable_.assign(count, false);
+    for (int i = 0; i < count; ++i) {
+        const MenuButtonLayout& b = layout.buttons[i];
+        auto button = std::make_unique<Picture>(this, b.button);
+        button->onMouseMove = [this, i](const MouseArgs&) { OnActiveButtonMouseMove(i); };
+        button->onClick = [this, i] { OnActiveButtonClick(i); };
+        activeButton_.push_back(std::move(button));
+        const bool lit = b.litPicture && OnCanvas(b.button);
+        buttonHighLight_.push_back(lit ? images.Get(ArtName(layout.artStem, "_lit", i)) : nullptr);
+
+        auto bulb = std::make_unique<Picture>(this, b.bulb.value_or(Rect{}));
+        bulb->SetVisible(b.bulb.has_value());
+        // A lamp is part of the backdrop as far as the mouse is concerned.
+        bulb->onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
+        activeBulb_.push_back(std::move(bulb));
+        const bool bulbLit = b.bulb && b.litPicture && OnCanvas(*b.bulb);
+        bulbHighLight_.push_back(bulbLit ? images.Get(ArtName(layout.artStem, "_bulb", i)) : nullptr);
+    }
+    for (int i = 0; i < count; ++i) {
+        const MenuButtonLayout& b = layout.buttons[i];
+        auto help = std::make_unique<Label>(this, b.help, FontSpec{FontFace::Arial, kHelpPointSize, true}, kHelpColour,
+                                            b.helpAlign);
+        help->SetWordWrap(true);
+        help->SetVisible(false);
+        help->onMouseMove = [this](const MouseArgs&) { OnHelpLabelMouseMove(); };
+        helpLabel_.push_back(std::move(help));
+    }
+}
+
+MenuScreen::~MenuScreen() = default;
+
+bool MenuScreen::ButtonLit(int i) const {
+    return activeButton_[i]->GetPicture() != nullptr && activeButton_[i]->Shows(buttonHighLight_[i]);
+}
+
+bool MenuScreen::BulbLit(int i) const {
+    return activeBulb_[i]->GetPicture() != nullptr && activeBulb_[i]->Shows(bulbHighLight_[i]);
+}
+
+bool MenuScreen::HelpShown(int i) const { return helpLabel_[i]->Visible(); }
+
+void MenuScreen::PrepareAndAttach() {
+    SetParent(&frontEnd_.background());
+    frontEnd_.gui().SetFocus(nullptr);  // keys go to the background window, where Escape is handled
+}
+
+void MenuScreen::LoadMenuScreen() {
+    currentIcon_ = -1;
+    currentHelp_ = 0;
+    for (std::size_t i = 0; i < helpLabel_.size(); ++i) {
+        helpLabel_[i]->SetText(frontEnd_.texts[layout_.buttons[i].helpText]);
+    }
+    ClearButtons();
+    ClearBulbs();
+}
+
+void MenuScreen::ShowScreenCommon(PlayMode newPageSound) {
+    Show();
+    frontEnd_.gui().SetFocus(nullptr);
+    BringToFront();
+    frontEnd_.ProcessPendingEvents();
+    PlaySound("\\res\\newpage.wav", newPageSound);
+}
+
+void MenuScreen::ClearButtons() {
+    for (auto& button : activeButton_) button->Clear();
+}
+
+void MenuScreen::ClearOtherButtons(int i) {
+    for (std::size_t k = 0; k < activeButton_.size(); ++k) {
+        if (static_cast<int>(k) != i) activeButton_[k]->Clear();
+    }
+}
+
+void MenuScreen::ClearBulbs() {
+    for (auto& bulb : activeBulb_) bulb->Clear();
+}
+
+void MenuScreen::StopBulbs() {
+    // A lamp caught in its lit phase would otherwise stay lit until the next lit button.
+    bulbTimer_.Stop();
+    ClearBulbs();
+}
+
+void MenuScreen::HideHelp() {
+    if (helpLabel_[currentHelp_]->Visible()) helpLabel_[currentHelp_]->Hide();
+}
+
+void MenuScreen::ClickPart() {
+    frontEnd_.ProcessPendingEvents();
+    HideHelp();
+    ClearBulbs();
+    bulbTimer_.Stop();
+    helpTimer_.Stop();
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+}
+
+void MenuScreen::OnActiveButtonMouseMove(int i) {
+    ClearOtherButtons(i);
+    if (buttonAvailable_[i]) activeButton_[i]->SetPicture(buttonHighLight_[i]);
+    if (EndsAfterLighting(i)) return;
+    if (currentIcon_ != i) {
+        if (buttonAvailable_[i]) PlaySound("\\res\\highlight.wav", PlayMode::Async);
+        currentIcon_ = static_cast<std::int16_t>(i);
+        if (layout_.buttons[i].bulb) {
+            if (buttonAvailable_[i]) {
+                bulbTimer_.Start();
+            } else {
+                StopBulbs();
+            }
+        } else if (StopsBulbForButtonWithoutBulb()) {
+            StopBulbs();
+        }
+    }
+    if (currentHelp_ != i) {
+        HideHelp();
+        currentHelp_ = static_cast<std::int16_t>(i);
+        helpTimer_.Start();
+    }
+}
+
+void MenuScreen::OnBackdropMouseMove() {
+    ClearButtons();
+    currentIcon_ = -1;
+    if (bulbTimer_.Running()) {
+        bulbTimer_.Stop();
+        ClearBulbs();
+    }
+    HideHelp();
+    if (helpTimer_.Running()) helpTimer_.Stop();
+}
+
+void MenuScreen::OnHelpLabelMouseMove() {
+    HideHelp();
+    if (helpTimer_.Running()) helpTimer_.Stop();
+}
+
+void MenuScreen::OnHelpTimer() {
+    if (buttonAvailable_[currentHelp_]) helpLabel_[currentHelp_]->Show();
+    helpTimer_.Stop();
+}
+
+void MenuScreen::OnBulbTimer() {
+    ClearBulbs();
+    if (bulbPhase_) {
+        if (currentIcon_ >= 0 && currentIcon_ < static_cast<int>(activeBulb_.size())) {
+            activeBulb_[currentIcon_]->SetPicture(bulbHighLight_[currentIcon_]);
+        }
+        bulbPhase_ = false;
+    } else {
+        bulbPhase_ = true;
+    }
+}
+
+}  // namespace altavex

@@ -1,0 +1,83 @@
+// The behaviour that every menu screen shares: a backdrop with the buttons painted unlit, a lit
+// picture over a button while the mouse is on it, a lamp beside it that blinks every second tick
+// of a 150 ms timer, a help line half a second after the mouse reached the button, and the
+// highlight, click and new-page sounds. A screen builds this from its layout table and adds its
+// own controls and actions; the hooks below are the places where screens differ.
+#pragma once
+
+#include "app/front_end.h"
+#include "platform/event_loop.h"
+#include "platform/widget.h"
+#include "ui/screen_layout.h"
+
+#include <memory>
+#include <vector>
+
+namespace altavex {
+
+class MenuScreen : public Widget {
+public:
+    MenuScreen(FrontEnd& frontEnd, const MenuScreenLayout& layout);
+    ~MenuScreen() override;
+
+    // State that tests and screens look at.
+    std::int16_t CurrentIcon() const { return currentIcon_; }
+    std::int16_t CurrentHelp() const { return currentHelp_; }
+    bool ButtonLit(int i) const;
+    bool BulbLit(int i) const;
+    bool HelpShown(int i) const;
+    bool BulbTimerRunning() const { return bulbTimer_.Running(); }
+    bool HelpTimerRunning() const { return helpTimer_.Running(); }
+    int ButtonCount() const { return static_cast<int>(layout_.buttons.size()); }
+
+protected:
+    // The common set-up of every screen: lay out (the canvas has one layout unit per pixel, so
+    // nothing scales) and attach to the background window, giving it the keyboard focus.
+    void PrepareAndAttach();
+    // The load of a menu screen after the common set-up: CurrentIcon -1, CurrentHelp 0, help
+    // texts from the text table, every button and bulb dark. ButtonAvailable is set before.
+    void LoadMenuScreen();
+    // Show, focus, bring to the front, process pending events, play the new-page sound.
+    void ShowScreenCommon(PlayMode newPageSound);
+
+    // Handlers of the shared controls.
+    void OnActiveButtonMouseMove(int i);
+    void OnBackdropMouseMove();
+    void OnHelpLabelMouseMove();
+    void OnHelpTimer();
+    void OnBulbTimer();
+    virtual void OnActiveButtonClick(int i) = 0;
+
+    // Where screens differ: the main menu ends the mouse-move handler after lighting some
+    // buttons; screens say whether a button without a bulb stops the bulb timer.
+    virtual bool EndsAfterLighting(int /*i*/) const { return false; }
+    virtual bool StopsBulbForButtonWithoutBulb() const { return true; }
+
+    // Screen operations.
+    void ClearButtons();
+    void ClearOtherButtons(int i);
+    void ClearBulbs();
+    void HideHelp();
+    void StopBulbs();
+    // Process pending events, hide the help line, put out the lamps, stop both timers and play the
+    // click to its end: what every button click starts with.
+    void ClickPart();
+    void PlaySound(std::string_view name, PlayMode mode) { frontEnd_.PlaySound(name, mode); }
+
+    FrontEnd& frontEnd_;
+    const MenuScreenLayout& layout_;
+    Picture backdrop_;
+    std::vector<std::unique_ptr<Picture>> activeButton_;
+    std::vector<std::unique_ptr<Picture>> activeBulb_;
+    std::vector<Image> buttonHighLight_;
+    std::vector<Image> bulbHighLight_;
+    std::vector<std::unique_ptr<Label>> helpLabel_;
+    std::vector<bool> buttonAvailable_;
+    Timer helpTimer_;
+    Timer bulbTimer_;
+    std::int16_t currentIcon_ = -1;
+    std::int16_t currentHelp_ = 0;
+    bool bulbPhase_ = false;
+};
+
+}  // namespace altavex
