@@ -40,9 +40,10 @@ std::optional<fs::path> FindFolded(const fs::path& folder, std::string_view comp
     if (error) {
         return std::nullopt;
     }
-    for (const fs::directory_entry& entry : entries) {
-        if (EqualFolded(entry.path().filename().string(), component)) {
-            return folder / entry.path().filename();
+    // Stepping with an error code: a folder that vanishes mid-listing ends the search, not the program.
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        if (EqualFolded(entries->path().filename().string(), component)) {
+            return folder / entries->path().filename();
         }
     }
     return std::nullopt;
@@ -134,12 +135,12 @@ std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::
     if (error) {
         return names;
     }
-    for (const fs::directory_entry& entry : entries) {
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
         std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) {
+        if (!entries->is_regular_file(typeError)) {
             continue;
         }
-        std::string name = entry.path().filename().string();
+        std::string name = entries->path().filename().string();
         if (MatchesWildcard(name, pattern)) {
             names.push_back(std::move(name));
         }
