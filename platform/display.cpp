@@ -53,8 +53,10 @@ void Display::SetBackgroundColour(unsigned char r, unsigned char g, unsigned cha
     back_[2] = b;
 }
 
-void Display::Present(SDL_Surface* canvas) {
-    SDL_UpdateTexture(texture_, nullptr, canvas->pixels, canvas->pitch);
+void Display::Present(SDL_Surface* canvas, const Rect& changed) {
+    const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+    const auto* first = static_cast<const Uint8*>(canvas->pixels) + changed.y * canvas->pitch + changed.x * 4;
+    SDL_UpdateTexture(texture_, &area, first, canvas->pitch);
     SDL_SetRenderDrawColor(renderer_, back_[0], back_[1], back_[2], 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -3,6 +3,8 @@
 // ratio kept.
 #pragma once
 
+#include "ui/screen_layout.h"
+
 #include <string>
 
 struct SDL_Window;
@@ -27,7 +29,8 @@ public:
     // The window's inside measures width x height; position and stacking stay.
     void SizeForClient(int width, int height);
     void PlaceTopLeft();
-    void Present(SDL_Surface* canvas);
+    // Shows the canvas; only `changed` needs to be sent to the window's texture.
+    void Present(SDL_Surface* canvas, const Rect& changed);
     // Where no canvas is drawn (the bars around a scaled canvas).
     void SetBackgroundColour(unsigned char r, unsigned char g, unsigned char b);
 

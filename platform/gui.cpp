@@ -59,6 +59,7 @@ void Gui::RaiseWindow(TopWindow* window) {
 void Gui::RunModal(TopWindow& window, const std::function<bool()>& done) {
     AddWindow(&window);
     RaiseWindow(&window);
+    Invalidate(window.Bounds());
     window.Show();
     modal_.push_back(&window);
     captured_ = nullptr;  // a press that began outside the dialog ends there
@@ -179,14 +180,29 @@ void Gui::Dispatch(const InputEvent& event) {
     }
 }
 
+void Gui::Invalidate(const Rect& area) {
+    const int x1 = std::max(0, area.x), y1 = std::max(0, area.y);
+    const int x2 = std::min(kCanvasWidth, area.x + area.w), y2 = std::min(kCanvasHeight, area.y + area.h);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (!dirty_) {
+        dirtyArea_ = {x1, y1, x2 - x1, y2 - y1};
+        dirty_ = true;
+        return;
+    }
+    const int ux1 = std::min(dirtyArea_.x, x1), uy1 = std::min(dirtyArea_.y, y1);
+    const int ux2 = std::max(dirtyArea_.x + dirtyArea_.w, x2), uy2 = std::max(dirtyArea_.y + dirtyArea_.h, y2);
+    dirtyArea_ = {ux1, uy1, ux2 - ux1, uy2 - uy1};
+}
+
 void Gui::RedrawIfDirty() {
     if (!dirty_) return;
     dirty_ = false;
     ++redraws_;
-    SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
-    const Rect all{0, 0, kCanvasWidth, kCanvasHeight};
-    for (const TopWindow* window : windows_) window->DrawTree(canvas_, 0, 0, all);
-    if (display_) display_->Present(canvas_);
+    // Only the area that changed is drawn again: a blinking lamp costs a lamp, not a screen.
+    SDL_Rect area{dirtyArea_.x, dirtyArea_.y, dirtyArea_.w, dirtyArea_.h};
+    SDL_FillRect(canvas_, &area, SDL_MapRGB(canvas_->format, 0, 0, 0));
+    for (const TopWindow* window : windows_) window->DrawTree(canvas_, 0, 0, dirtyArea_);
+    if (display_) display_->Present(canvas_, dirtyArea_);
 }
 
 }  // namespace altavex

@@ -56,7 +56,9 @@ public:
     int MouseX() const { return mouseX_; }
     int MouseY() const { return mouseY_; }
 
-    void Invalidate() { dirty_ = true; }
+    // Marks all of the canvas, or one area of it, for drawing again.
+    void Invalidate() { Invalidate({0, 0, kCanvasWidth, kCanvasHeight}); }
+    void Invalidate(const Rect& area);
     bool Dirty() const { return dirty_; }
     // Draws the canvas again when something changed, and shows it.
     void RedrawIfDirty();
@@ -84,6 +86,7 @@ private:
     bool suppressClick_ = false;
     int mouseX_ = -1, mouseY_ = -1;
     bool dirty_ = true;
+    Rect dirtyArea_{0, 0, kCanvasWidth, kCanvasHeight};
     std::uint64_t redraws_ = 0;
 };
 

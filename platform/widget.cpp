@@ -45,13 +45,14 @@ Widget::Widget(Widget* parent, Rect rect) : rect_(rect) { SetParent(parent); }
 Widget::~Widget() {
     if (Gui* gui = FindGui()) gui->Forget(this);
     for (Widget* child : children_) child->parent_ = nullptr;
-    if (parent_) std::erase(parent_->children_, this);
     Invalidate();
+    if (parent_) std::erase(parent_->children_, this);
 }
 
 void Widget::SetParent(Widget* parent) {
     if (parent_ == parent) return;
     if (Gui* gui = FindGui()) gui->Forget(this);
+    Invalidate();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
@@ -80,7 +81,7 @@ void Widget::SetVisible(bool visible) {
     if (!visible) {
         if (Gui* gui = FindGui()) gui->Forget(this);
     }
-    Invalidate();
+    InvalidateArea();
 }
 
 bool Widget::ShownOnScreen() const {
@@ -108,9 +109,11 @@ void Widget::BringToFront() {
 }
 
 void Widget::Invalidate() {
-    if (visible_) {
-        if (Gui* gui = FindGui()) gui->Invalidate();
-    }
+    if (visible_) InvalidateArea();
+}
+
+void Widget::InvalidateArea() {
+    if (Gui* gui = FindGui()) gui->Invalidate(ScreenBounds());
 }
 
 TopWindow* Widget::FindTopWindow() {

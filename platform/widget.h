@@ -62,7 +62,7 @@ public:
     // Key pressed while this widget has the keyboard focus; return true when handled.
     std::function<bool(std::int32_t key)> onKeyDown;
 
-    // Asks for the canvas to be drawn again.
+    // Asks for the widget's area of the canvas to be drawn again.
     void Invalidate();
     Gui* FindGui() const;
     TopWindow* FindTopWindow();
@@ -81,6 +81,10 @@ protected:
     virtual TopWindow* AsTopWindow() { return nullptr; }
 
 private:
+    // Marks the widget's area for redrawing whether or not it is visible now (it may just have
+    // been hidden).
+    void InvalidateArea();
+
     Widget* parent_ = nullptr;
     std::vector<Widget*> children_;
     Rect rect_;
