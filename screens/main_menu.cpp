@@ -80,7 +80,7 @@ void MainMenu::OnActiveButtonClick(int i) {
             ClearBulbs();
             bulbTimer_.Stop();
             helpTimer_.Stop();
-            helpLabel_[currentHelp_]->Hide();
+            HideHelp();
             PlaySound("\\res\\click1.wav", PlayMode::Sync);
             ExitFrontEnd(frontEnd_, true);
             break;

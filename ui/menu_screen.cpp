@@ -80,7 +80,9 @@ void MenuScreen::PrepareAndAttach() {
 
 void MenuScreen::LoadMenuScreen() {
     currentIcon_ = -1;
-    currentHelp_ = 0;
+    // No help line is in use yet. (Starting at line 0 would keep the first button's help from
+    // ever showing until another button had been entered.)
+    currentHelp_ = kNoHelp;
     for (std::size_t i = 0; i < helpLabel_.size(); ++i) {
         helpLabel_[i]->SetText(frontEnd_.texts[layout_.buttons[i].helpText]);
     }
@@ -117,7 +119,7 @@ void MenuScreen::StopBulbs() {
 }
 
 void MenuScreen::HideHelp() {
-    if (helpLabel_[currentHelp_]->Visible()) helpLabel_[currentHelp_]->Hide();
+    if (currentHelp_ != kNoHelp && helpLabel_[currentHelp_]->Visible()) helpLabel_[currentHelp_]->Hide();
 }
 
 void MenuScreen::ClickPart() {
@@ -170,7 +172,7 @@ void MenuScreen::OnHelpLabelMouseMove() {
 }
 
 void MenuScreen::OnHelpTimer() {
-    if (buttonAvailable_[currentHelp_]) helpLabel_[currentHelp_]->Show();
+    if (currentHelp_ != kNoHelp && buttonAvailable_[currentHelp_]) helpLabel_[currentHelp_]->Show();
     helpTimer_.Stop();
 }
 

@@ -76,7 +76,8 @@ protected:
     Timer helpTimer_;
     Timer bulbTimer_;
     std::int16_t currentIcon_ = -1;
-    std::int16_t currentHelp_ = 0;
+    static constexpr std::int16_t kNoHelp = -1;
+    std::int16_t currentHelp_ = kNoHelp;
     bool bulbPhase_ = false;
 };
 

@@ -55,6 +55,12 @@ protected:
     void ClickAt(int x, int y) { input.Click(x, y); }
     // Where the message box's buttons are on the canvas.
     static std::pair<int, int> MessageBoxButton(int i);
+    // Queues a click on button i of a message box that is yet to open. The pause before it keeps
+    // the program from taking the click as a pending event before the box is up.
+    void AnswerMessageBox(int i) {
+        input.Advance(0);
+        input.Click(MessageBoxButton(i).first, MessageBoxButton(i).second);
+    }
 
     InstallationCopy installation;
     ManualClock clock;

@@ -57,14 +57,14 @@ TEST_F(StartupTest, LogIsOpenedOnlyForTrueInAnyCase) {
 
 TEST_F(StartupTest, ABadLanguageFileEndsWithTheCorruptInstallationMessage) {
     std::ofstream(installation.dir() / "res" / "front.eng", std::ios::app) << "501,\"out of range\"\r\n";
-    input.Click(MessageBoxButton(1).first, MessageBoxButton(1).second);
+    AnswerMessageBox(1);
     EXPECT_EQ(Start(), 1);
     EXPECT_EQ(frontEnd->messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
 }
 
 TEST_F(StartupTest, AnUnknownLanguageGivesTwoMessages) {
     installation.SetIni("support.ini", "install", "language", "7");
-    input.Click(MessageBoxButton(1).first, MessageBoxButton(1).second);
+    AnswerMessageBox(1);
     EXPECT_EQ(Start(), 1);
     ASSERT_EQ(systemMessages.size(), 1u);
     EXPECT_EQ(systemMessages[0], "Could not determine installation language. Reinstall Altavex.");
@@ -81,7 +81,7 @@ TEST_F(StartupTest, FrenchInstallationReadsFrenchTextsWithTheirAccents) {
 
 TEST_F(StartupTest, MissingInstallationPathEndsBeforeAnyScreen) {
     installation.SetIni("support.ini", "install", "data", "");
-    input.Click(MessageBoxButton(1).first, MessageBoxButton(1).second);
+    AnswerMessageBox(1);
     EXPECT_EQ(Start(), 1);
     EXPECT_EQ(frontEnd->messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
     EXPECT_FALSE(frontEnd->mainMenu().Visible());
