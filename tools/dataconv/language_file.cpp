@@ -1,0 +1,76 @@
+#include "tools/dataconv/language_file.h"
+
+#include "platform/core/text_encoding.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace altavex::data {
+namespace {
+
+constexpr int kLastTextNumber = 500;
+
+std::optional<std::string> CheckRecord(std::string_view line, int& number, std::string& text) {
+    std::size_t pos = 0;
+    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) ++pos;
+    if (pos == 0) return "a record starts with its text number";
+    if (pos > 3 || std::stoi(std::string(line.substr(0, pos))) > kLastTextNumber) return "text number above 500";
+    number = std::stoi(std::string(line.substr(0, pos)));
+    if (line.substr(pos, 2) != ",\"") return "the text number is followed by a comma and a quoted text";
+    const std::size_t open = pos + 2;
+    const std::size_t close = line.find('"', open);
+    if (close == std::string_view::npos) return "the quoted text has no closing quote";
+    if (close + 1 != line.size()) return "something follows the closing quote";
+    text = std::string(line.substr(open, close - open));
+    // Utf8ToCp1252 writes '?' for what it cannot convert: more of them than went in means a
+    // character the front end would never see.
+    const std::string converted = Utf8ToCp1252(text);
+    if (std::count(converted.begin(), converted.end(), '?') != std::count(text.begin(), text.end(), '?')) {
+        return "a character that Windows-1252 cannot write, or bad UTF-8";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LanguageFile CheckLanguageFile(std::string_view utf8) {
+    LanguageFile file;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        std::string_view line = utf8.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto fail = [&](std::string reason) {
+            file.error = LanguageFileError{lineNumber, std::move(reason)};
+            return file;
+        };
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (line.front() == ';') {
+            if (line.find(',') != std::string_view::npos) return fail("a comment holds a comma");
+            continue;
+        }
+        int number = 0;
+        std::string text;
+        if (auto reason = CheckRecord(line, number, text)) return fail(*reason);
+        if (!file.texts.emplace(number, std::move(text)).second) return fail("text " + std::to_string(number) + " given twice");
+    }
+    return file;
+}
+
+std::string InstalledLanguageFile(std::string_view utf8) { return Utf8ToCp1252(utf8); }
+
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace altavex::data

@@ -1,0 +1,37 @@
+// The language text files as the repository keeps them: UTF-8, one record a line, checked
+// strictly so that a slip in editing stops the build instead of reaching the player.
+//
+// Accepted lines (LF or CR LF):
+//   (blank)
+//   ; a comment                 no comma anywhere: the front end would read what follows one
+//                               as further records
+//   <number>,"<text>"           number 0 to 500, each at most once; the text holds no double
+//                               quote and only characters that Windows-1252 can write
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace altavex::data {
+
+struct LanguageFileError {
+    int line = 0;  // 1-based
+    std::string reason;
+};
+
+struct LanguageFile {
+    std::map<int, std::string> texts;  // number -> text, UTF-8
+    std::optional<LanguageFileError> error;
+};
+
+LanguageFile CheckLanguageFile(std::string_view utf8);
+
+// The file as the installation holds it: Windows-1252, the same lines.
+std::string InstalledLanguageFile(std::string_view utf8);
+
+// LF line ends become CR LF; CR LF stays as it is.
+std::string WithCrLf(std::string_view text);
+
+}  // namespace altavex::data
