@@ -14,6 +14,17 @@ Display::Display(const std::string& caption) {
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                SDL_WINDOW_HIDDEN);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+}
+
+void Display::ChooseWayOfDrawing() {
+    // Decided at the first frame, when the entry routine has chosen full screen or a window.
+    // The window's own surface is the system's plain framebuffer, not a 3D context behind it: a
+    // blinking lamp must not wake a GPU (or a software GL's threads).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetWindowSurface(window_)) {
+        way_ = Way::WindowSurface;
+        return;
+    }
     // Headless drivers get the software renderer, whose pixels are exact and repeatable.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -24,6 +35,7 @@ Display::Display(const std::string& caption) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     if (!texture_) throw std::runtime_error(std::string("cannot make the screen texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    way_ = Way::Renderer;
 }
 
 Display::~Display() {
@@ -54,7 +66,22 @@ void Display::SetBackgroundColour(unsigned char r, unsigned char g, unsigned cha
 }
 
 void Display::Present(SDL_Surface* canvas, const Rect& changed) {
-    const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+    if (way_ == Way::Undecided) ChooseWayOfDrawing();
+    SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+    if (way_ == Way::WindowSurface) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        if (surface->w == canvas->w && surface->h == canvas->h) {
+            SDL_Rect target = area;
+            SDL_BlitSurface(canvas, &area, surface, &target);
+            SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+        } else {
+            // The window was resized by someone else: show the whole canvas scaled into it.
+            SDL_BlitScaled(canvas, nullptr, surface, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+        return;
+    }
     const auto* first = static_cast<const Uint8*>(canvas->pixels) + changed.y * canvas->pitch + changed.x * 4;
     SDL_UpdateTexture(texture_, &area, first, canvas->pitch);
     SDL_SetRenderDrawColor(renderer_, back_[0], back_[1], back_[2], 255);

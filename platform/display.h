@@ -35,7 +35,12 @@ public:
     void SetBackgroundColour(unsigned char r, unsigned char g, unsigned char b);
 
 private:
+    void ChooseWayOfDrawing();
+
     SDL_Window* window_ = nullptr;
+    // Windowed, the canvas goes straight to the window's own surface, and only the changed area is
+    // sent to the display; full screen, a renderer scales it to the desktop.
+    enum class Way { Undecided, WindowSurface, Renderer } way_ = Way::Undecided;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     unsigned char back_[3] = {0, 0, 0};
