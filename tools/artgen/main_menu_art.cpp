@@ -134,7 +134,7 @@ void Altimeter(Canvas& c, const ArtContext& context) {
         float a = (i / 10.0f) * 2 * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2;
         c.Text(std::to_string(i), digits, {centre.x + (radius - 17) * std::cos(a), centre.y + (radius - 17) * std::sin(a)});
     }
-    c.Text("ALT", TextStyle{context.boldFont, 5, Rgba{200, 150, 90}, Rgba{200, 150, 90}}, {centre.x, centre.y + 10});
+    c.Text("ALT", TextStyle{context.boldFont, 5, Rgba{200, 150, 90}, Rgba{200, 150, 90}}, {centre.x, centre.y - 11});
     auto hand = [&](float turns, float length, float width, Rgba colour) {
         float a = turns * 2 * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2;
         c.Line(centre, {centre.x + length * std::cos(a), centre.y + length * std::sin(a)}, width, colour);
