@@ -1,0 +1,163 @@
+// Input routing and timers of the widget layer, traced as text: who heard what.
+#include "platform/event_loop.h"
+#include "platform/event_source.h"
+#include "platform/gui.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace altavex {
+namespace {
+
+struct SdlVideo : ::testing::Environment {
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_Quit(); }
+};
+const auto* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlVideo);
+
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest() {
+        gui.AddWindow(&background);
+        background.Show();
+        Trace(left, "left");
+        Trace(right, "right");
+    }
+    void Trace(Widget& w, const std::string& name) {
+        w.onMouseMove = [this, name](const MouseArgs& a) { trace += name + ".move(" + std::to_string(a.x) + ") "; };
+        w.onMouseDown = [this, name](const MouseArgs&) { trace += name + ".down "; };
+        w.onMouseUp = [this, name](const MouseArgs&) { trace += name + ".up "; };
+        w.onClick = [this, name] { trace += name + ".click "; };
+        w.onDoubleClick = [this, name] { trace += name + ".double "; };
+    }
+    void Run() {
+        while (!input.Empty()) loop.RunUntil([this] { return input.Empty(); });
+    }
+
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    FontLibrary fonts;
+    Gui gui{loop, fonts};
+    TopWindow background{gui, {0, 0, 640, 480}};
+    Picture left{&background, {0, 0, 100, 100}};
+    Picture right{&background, {100, 0, 100, 100}};
+    std::string trace;
+};
+
+TEST_F(GuiTest, ClickIsAPressAndReleaseOnTheSameWidget) {
+    input.Click(10, 10).Advance(600);
+    input.Push(InputEvent::Down(20, 10)).Push(InputEvent::Move(150, 10)).Push(InputEvent::Up(150, 10));
+    Run();
+    // The press captures the mouse: the move and release go to the pressed widget, with no click.
+    EXPECT_EQ(trace, "left.move(10) left.down left.up left.click left.down left.move(150) left.up ");
+}
+
+TEST_F(GuiTest, SecondPressWithinHalfASecondIsADoubleClick) {
+    input.Click(10, 10).Advance(300).Click(10, 10).Advance(600).Click(10, 10);
+    Run();
+    EXPECT_EQ(trace,
+              "left.move(10) left.down left.up left.click "
+              "left.move(10) left.down left.double left.up "
+              "left.move(10) left.down left.up left.click ");
+}
+
+TEST_F(GuiTest, HiddenAndDisabledWidgetsAreSkipped) {
+    Picture over{&background, {0, 0, 100, 100}};
+    Trace(over, "over");
+    over.Hide();
+    input.Push(InputEvent::Move(5, 5));
+    Run();
+    over.Show();
+    over.SetEnabled(false);
+    input.Push(InputEvent::Move(6, 5));
+    Run();
+    over.SetEnabled(true);
+    input.Push(InputEvent::Move(7, 5));
+    Run();
+    EXPECT_EQ(trace, "left.move(5) left.move(6) over.move(7) ");
+}
+
+TEST_F(GuiTest, ModalWindowTakesAllInputAndTimersKeepTicking) {
+    TopWindow dialog{gui, {200, 200, 100, 100}};
+    Picture button{&dialog, {0, 0, 100, 100}};
+    Trace(button, "button");
+    int ticks = 0;
+    Timer timer(loop, 150, [&] { ++ticks; });
+    timer.Start();
+    bool closed = false;
+    button.onClick = [&] { closed = true; };
+    background.onKey = [this](std::int32_t) { trace += "background.key "; };
+    input.Push(InputEvent::Move(10, 10)).Push(InputEvent::Key(kKeyEscape)).Push(InputEvent::Close());
+    input.Advance(450).Click(250, 250);
+    gui.RunModal(dialog, [&] { return closed; });
+    EXPECT_EQ(trace, "button.move(50) button.down button.up ");
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(GuiTest, FocusGoesAwayWithAHiddenWidget) {
+    TextBox box{&background, {0, 200, 100, 20}, FontSpec{}, {255, 255, 0}, {0, 0, 0}};
+    gui.SetFocus(&box);
+    input.Push(InputEvent::Text("ab")).Push(InputEvent::Key(kKeyBackspace)).Push(InputEvent::Text("c"));
+    Run();
+    EXPECT_EQ(box.Text(), "ac");
+    box.Hide();
+    EXPECT_EQ(gui.Focus(), nullptr);
+    int keys = 0;
+    background.onKey = [&](std::int32_t) { ++keys; };
+    input.Push(InputEvent::Text("x")).Push(InputEvent::Key('x'));
+    Run();
+    EXPECT_EQ(box.Text(), "ac");
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(GuiTest, TextBoxKeepsItsMaximumLengthInCharactersNotBytes) {
+    TextBox box{&background, {0, 200, 100, 20}, FontSpec{}, {255, 255, 0}, {0, 0, 0}};
+    box.SetMaxLength(3);
+    gui.SetFocus(&box);
+    input.Push(InputEvent::Text("\xC3\xA9t\xC3\xA9s"));  // "étés"
+    input.Push(InputEvent::Key(kKeyBackspace));
+    Run();
+    EXPECT_EQ(box.Text(), "\xC3\xA9t");
+}
+
+TEST(TimerTest, LateTimerTicksOnceAndARestartBeginsTheCountAnew) {
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    int ticks = 0;
+    Timer timer(loop, 100, [&] { ++ticks; });
+    timer.Start();
+    clock.Advance(350);
+    loop.RunDueTimers();
+    EXPECT_EQ(ticks, 1);
+    clock.Advance(90);
+    timer.Start();
+    clock.Advance(90);
+    loop.RunDueTimers();
+    EXPECT_EQ(ticks, 1);
+    clock.Advance(10);
+    loop.RunDueTimers();
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(TimerTest, IdleLoopDrawsNothing) {
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    FontLibrary fonts;
+    Gui gui{loop, fonts};
+    TopWindow window{gui, {0, 0, 640, 480}};
+    gui.AddWindow(&window);
+    window.Show();
+    loop.ProcessPendingEvents();
+    const auto drawn = gui.RedrawCount();
+    input.Advance(1000).Push(InputEvent::Move(5, 5)).Advance(1000);
+    while (!input.Empty()) loop.RunUntil([&] { return input.Empty(); });
+    EXPECT_EQ(gui.RedrawCount(), drawn);
+}
+
+}  // namespace
+}  // namespace altavex
