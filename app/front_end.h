@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/sound.h"
 #include "platform/system_message.h"
+#include "support/records/launch_codes.h"
 
 #include <array>
 #include <cstdint>
@@ -39,11 +40,6 @@ struct InstallPaths {
     std::string dataDir;      // maps\, movies\, subtitles\ .
     std::string fourthPath;
 };
-
-// Check codes that the front end and the game agree on; one entry travels with every launch.
-using LaunchCodeTable = std::array<std::int32_t, 8>;
-inline constexpr LaunchCodeTable kLaunchCodes{0x1A2B3C4D, 0x0BADF00D, 0x2468ACE0, 0x13579BDF,
-                                              0x7F3E2D1C, 0x55AA55AA, 0x0F1E2D3C, 0x600DCAFE};
 
 // What a run needs from the platform; the program passes the real ones, tests their doubles.
 struct FrontEndServices {

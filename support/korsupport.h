@@ -60,8 +60,29 @@ KORSUPPORT_API int32_t GetWaveOutVolume(int32_t* volume);
 /* Volumes outside 0 to 99 are taken as the nearest end; returns 1. */
 KORSUPPORT_API int32_t SetWaveOutVolume(int32_t volume);
 
-/* The game's side: fetches the launch record. Not available yet: always non-zero. */
+/* The hand-over between the front end and the game. Every result is 0 on success and otherwise
+ * a code that says why (support/core/launch_files.h): null record 1, wrong preset size 2, record
+ * file missing 3, of the wrong length 4, with a wrong CRC 5, without its own size 6, not written
+ * 7, no program in the game command 8, game not started 9.
+ *
+ * StartGame: writes the 5544-byte GameLaunchRecord atomically to the file named by
+ * ALTAVEX_LAUNCH_RECORD (else altavex-launch.rec in XDG_RUNTIME_DIR or the temp folder) and
+ * starts the record's game command (program up to the first blank, then blank-separated
+ * arguments; no shell) in the record's game directory, relative ones taken from the working
+ * directory, with ALTAVEX_LAUNCH_RECORD naming the file. Returns once the game runs; `flags` is
+ * not used. */
+KORSUPPORT_API int32_t StartGame(int32_t flags, const unsigned char* record);
+
+/* The front end's side of the return: fills the 1668-byte FrontEndReturnRecord, whose size field
+ * the caller presets to 1668, from the file named by ALTAVEX_RETURN_RECORD (else
+ * altavex-return.rec in the runtime folder): the record followed by its CRC-32 (zlib), 4 bytes
+ * little-endian. The record is filled only on success, and the file is then removed. */
+KORSUPPORT_API int32_t GetFrontEndParams(unsigned char* record);
+
+/* The game's side: fills the 5544-byte launch record from the launch file, which is then
+ * removed, and writes the return record (its size field 1668) for the front end. */
 KORSUPPORT_API int32_t GetGameParams(unsigned char* record);
+KORSUPPORT_API int32_t SetFrontEndParams(const unsigned char* record);
 
 #ifdef __cplusplus
 }

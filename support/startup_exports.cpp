@@ -1,4 +1,4 @@
-// Start-up calls of the front end, and the game's side that is still to come.
+// Start-up calls of the front end.
 #include <csignal>
 
 #include "platform/core/file_io.h"
@@ -27,11 +27,6 @@ int32_t GetKorvaneVersion(char* buffer)
     if (buffer == nullptr)
         return 0;
     altavex::CopyToCBuffer(buffer, 255, KORSUPPORT_VERSION);
-    return 1;
-}
-
-int32_t GetGameParams(unsigned char* /*record*/)
-{
     return 1;
 }
 
