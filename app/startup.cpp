@@ -34,6 +34,13 @@ std::string BufferText(const char* buffer, std::size_t size) {
     return Cp1252ToUtf8(std::string_view(buffer, n));
 }
 
+// The game's program, whose time stamp the log's header notes.
+#ifdef _WIN32
+constexpr const char* kGameProgram = "korvane.exe";
+#else
+constexpr const char* kGameProgram = "korvane";
+#endif
+
 int LanguageCode() {
     std::int32_t unused = 0;
     return GetKorvaneLanguage(&unused);
@@ -62,7 +69,7 @@ void StartFrontEnd(FrontEnd& fe) {
     (fe.fullScreen ? fe.backgroundWindowed() : fe.backgroundFullscreen()).Hide();
 
     if (EqualsUpper(ReadStartupSetting("misc", "log"), "TRUE")) {
-        if (fe.log.OpenLog(NativePath("frontend.log"))) fe.log.WriteHeader();
+        if (fe.log.OpenLog(NativePath("frontend.log"))) fe.log.WriteHeader(kGameProgram);
     }
     if (display) display->SetCaption("Altavex");
     fe.background().Show();
