@@ -21,7 +21,10 @@ void Display::ChooseWayOfDrawing() {
     // The window's own surface is the system's plain framebuffer, not a 3D context behind it: a
     // blinking lamp must not wake a GPU (or a software GL's threads).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) && SDL_GetWindowSurface(window_)) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) || width != 640 || height != 480;
+    if (!fullScreen && SDL_GetWindowSurface(window_)) {
         way_ = Way::WindowSurface;
         return;
     }

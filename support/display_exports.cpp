@@ -47,7 +47,17 @@ int32_t GetD3DDeviceInfo(int32_t device, unsigned char* record)
 int32_t ChangeRes(void* window, int32_t /*width*/, int32_t /*height*/, int32_t /*bitsPerPixel*/)
 {
     auto* sdlWindow = static_cast<SDL_Window*>(window);
-    if (sdlWindow == nullptr || SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (sdlWindow == nullptr)
+        return 0;
+    // The window first covers its display as a borderless window, which holds even where no
+    // window manager carries out the full-screen request that follows.
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdlWindow), &desktop) == 0) {
+        SDL_SetWindowBordered(sdlWindow, SDL_FALSE);
+        SDL_SetWindowPosition(sdlWindow, desktop.x, desktop.y);
+        SDL_SetWindowSize(sdlWindow, desktop.w, desktop.h);
+    }
+    if (SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return 0;
     fullScreenWindows[++lastToken] = SDL_GetWindowID(sdlWindow);
     return lastToken;
@@ -60,7 +70,11 @@ int32_t RestoreRes(int32_t saved)
         return 0;
     SDL_Window* window = SDL_GetWindowFromID(found->second);
     fullScreenWindows.erase(found);
-    return window != nullptr && SDL_SetWindowFullscreen(window, 0) == 0 ? 1 : 0;
+    if (window == nullptr || SDL_SetWindowFullscreen(window, 0) != 0)
+        return 0;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, 640, 480);
+    return 1;
 }
 
 }  // extern "C"
