@@ -87,7 +87,11 @@ ScriptedEventSource& ScriptedEventSource::Click(int x, int y, MouseButton button
 }
 
 std::optional<InputEvent> ScriptedEventSource::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
-    if (steps_.empty() && idle_) idle_();
+    if (steps_.empty() && idle_) {
+        // The handler may replace itself: call a copy.
+        const auto handler = idle_;
+        handler();
+    }
     if (steps_.empty()) throw ScriptExhausted();
     Step step = std::move(steps_.front());
     steps_.pop_front();
