@@ -84,6 +84,25 @@ KORSUPPORT_API int32_t GetFrontEndParams(unsigned char* record);
 KORSUPPORT_API int32_t GetGameParams(unsigned char* record);
 KORSUPPORT_API int32_t SetFrontEndParams(const unsigned char* record);
 
+/* The MIDI ports: the names of the output ports (the music devices) into `outputNames`, and of
+ * the input ports into `secondTable`, each a table of 17 fields of 40 bytes holding a name cut to
+ * 39 bytes and a zero (unused fields are zeros). *count receives the number of output ports
+ * listed. The ports are the ALSA sequencer's, or those of [midi] in support.ini; without a
+ * sequencer the lists are empty. 1 on success, 0 for a null argument. */
+KORSUPPORT_API int32_t MidiGetDevices(char* outputNames, char* secondTable, int32_t* count);
+
+/* Waits for the next input the player makes in `window` (an SDL_Window*): a key, a mouse button,
+ * a joystick button, hat or axis movement, a game controller button or axis. *input receives the
+ * input packed as support/core/control_codes.h describes (kind, device, code), *extra how it was
+ * made (key modifiers, axis position, hat position). A request to close the window ends the wait
+ * as the Escape key does and stays queued for the program. 0 on failure. */
+KORSUPPORT_API int32_t GetControl(void* window, int32_t* input, int32_t* extra);
+
+/* Writes the name of a captured input into a buffer of 255 ("A", "F1", "SPACE", "ESC", "DEL",
+ * "MOUSE LEFT", "JOY1 BUTTON 3", "JOY1 AXIS X", "JOY1 HAT UP", "PAD1 BUTTON A"); names never hold
+ * a comma. An input that is none gives an empty name and 0; otherwise 1. */
+KORSUPPORT_API int32_t GetControlName(int32_t input, char* name);
+
 #ifdef __cplusplus
 }
 #endif
