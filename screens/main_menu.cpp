@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "platform/core/file_names.h"
 #include "screens/main_menu_layout.h"
+#include "screens/options_screen.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -64,9 +65,13 @@ void MainMenu::OnActiveButtonClick(int i) {
         case kCampaign:
         case kInstantAction:
         case kMultiplayer:
-        case kOptions:
             // These screens come with their own work; until then the click is all there is.
             ClickPart();
+            break;
+        case kOptions:
+            ClickPart();
+            frontEnd_.optionsScreen().ShowScreen();
+            Hide();
             break;
         case kReplay:
             ClickPart();

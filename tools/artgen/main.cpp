@@ -8,6 +8,7 @@
 #include "tools/artgen/dialog_art.h"
 #include "tools/artgen/main_menu_art.h"
 #include "tools/artgen/menu_art.h"
+#include "tools/artgen/options_art.h"
 #include "tools/artgen/sounds.h"
 
 #include <SDL.h>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(context.resDir);
         art::PaintMenuScreen(kMainMenuLayout, art::MainMenuArt(context), context);
         art::PaintDialogs(context);
+        art::PaintOptionsScreens(context);
         art::PaintWindowIcon(context);
         art::WriteSounds(context.resDir);
     } catch (const std::exception& e) {

@@ -1,0 +1,293 @@
+#include "screens/controls_screen.h"
+
+#include "platform/core/text_encoding.h"
+#include "screens/controls_layout.h"
+#include "screens/main_menu.h"
+#include "screens/options_screen.h"
+#include "support/korsupport.h"
+#include "ui/background_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace altavex {
+
+namespace {
+
+using L = ControlsLayout;
+
+enum Button { kBack = 0, kHouse = 1, kScrollUp = 2, kScrollDown = 3, kDefaults = 4 };
+
+constexpr std::uint32_t kScrollFirstMs = 200;
+constexpr std::uint32_t kScrollRepeatMs = 50;
+constexpr std::size_t kNameBufferSize = 255;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+ControlsScreen& FrontEnd::controlsScreen() { return Lazily(controlsScreen_); }
+
+std::string CaptureControl(FrontEnd& frontEnd) {
+    std::int32_t input = 0, extra = 0;
+    if (GetControl(frontEnd.window(), &input, &extra) == 0) return "Error";
+    char buffer[kNameBufferSize];
+    std::memset(buffer, ' ', sizeof buffer);
+    GetControlName(input, buffer);
+    const char* end = static_cast<const char*>(std::memchr(buffer, '\0', sizeof buffer));
+    if (end == nullptr) return {};
+    return Cp1252ToUtf8(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+ControlsScreen::ControlsScreen(FrontEnd& frontEnd)
+    : MenuScreen(frontEnd, kControlsLayout),
+      captureControl([&frontEnd] { return CaptureControl(frontEnd); }),
+      message_(this, L::kMessage),
+      messageLabel_(this, L::kMessageLabel, FontSpec{FontFace::Arial, L::kRowPoints, true}, L::kMessageColour,
+                    Align::Centre),
+      hiddenInput_(this, L::kHiddenInput, FontSpec{FontFace::Arial, L::kRowPoints, false}, {0, 0, 0}, {0, 0, 0}),
+      scrollTimerUp_(frontEnd.loop(), kScrollFirstMs, [this] { OnScrollTimerUp(); }),
+      scrollTimerDown_(frontEnd.loop(), kScrollFirstMs, [this] { OnScrollTimerDown(); }) {
+    backdrop_.onMouseMove = [this](const MouseArgs&) { OnControlsBackdropMouseMove(); };
+    for (int row = 0; row < L::kRows; ++row) {
+        action_[row] = std::make_unique<Label>(this, L::ActionRect(row), FontSpec{FontFace::Arial, L::kRowPoints, true},
+                                               L::kActionColour, Align::Centre);
+        action_[row]->onMouseMove = [this](const MouseArgs&) { OnControlsBackdropMouseMove(); };
+        contlab_[row] = std::make_unique<Label>(this, L::InputRect(row), FontSpec{FontFace::Arial, L::kRowPoints, true},
+                                                L::kInputColour, Align::Centre);
+        contlab_[row]->onMouseMove = [this, row](const MouseArgs&) { OnRowMouseMove(row); };
+        contlab_[row]->onClick = [this, row] { OnRowClick(row); };
+    }
+    message_.SetPicture(frontEnd.images().Get("res\\controls_message.jpg"));
+    // The panel lies over the rows and stays until the input is in.
+    message_.BringToFront();
+    messageLabel_.BringToFront();
+    HideMessage();
+
+    for (int i : {kScrollUp, kScrollDown}) {
+        activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnScrollButtonMouseMove(i); };
+    }
+    activeButton_[kScrollUp]->onMouseDown = [this](const MouseArgs&) { OnScrollUpMouseDown(); };
+    activeButton_[kScrollDown]->onMouseDown = [this](const MouseArgs&) { OnScrollDownMouseDown(); };
+    for (auto& button : activeButton_) button->onMouseUp = [this](const MouseArgs&) { StopScrolling(); };
+    // Stopped when the screen is made; they run only from a scroll button's press.
+    StopScrolling();
+}
+
+void ControlsScreen::Load() {
+    PrepareAndAttach();
+    std::fill(buttonAvailable_.begin(), buttonAvailable_.end(), true);
+    LoadMenuScreen();
+    topRow_ = 0;
+    ShowList();
+    loaded_ = true;
+}
+
+void ControlsScreen::ShowScreen() {
+    if (!loaded_) Load();
+    Show();
+    BringToFront();
+    HideMessage();
+    frontEnd_.gui().SetFocus(&hiddenInput_);
+    frontEnd_.ProcessPendingEvents();
+    PlaySound("\\res\\newpage.wav", PlayMode::Async);
+}
+
+void ControlsScreen::ShowList() {
+    const auto& entries = frontEnd_.controls.entries;
+    for (int row = 0; row < L::kRows; ++row) {
+        const std::size_t e = static_cast<std::size_t>(topRow_ + row);
+        if (e >= entries.size()) {
+            action_[row]->SetText("");
+            contlab_[row]->SetText("");
+            continue;
+        }
+        const ControlEntry& entry = entries[e];
+        action_[row]->SetText(entry.name);
+        if (!entry.secondUserAction.empty()) {
+            contlab_[row]->SetText(entry.userAction + ", " + entry.secondUserAction);
+        } else {
+            contlab_[row]->SetText(entry.userAction == "None" ? std::string() : entry.userAction);
+        }
+    }
+}
+
+void ControlsScreen::ShowMessage() {
+    messageLabel_.SetText(frontEnd_.texts[L::kMessageText]);
+    message_.Show();
+    messageLabel_.Show();
+}
+
+void ControlsScreen::HideMessage() {
+    message_.Hide();
+    messageLabel_.Hide();
+}
+
+void ControlsScreen::SetEscape(bool enabled) {
+    frontEnd_.backgroundFullscreen().SetEscape(enabled);
+    frontEnd_.backgroundWindowed().SetEscape(enabled);
+}
+
+bool ControlsScreen::CanScrollDown() const {
+    return topRow_ + L::kRows < static_cast<int>(frontEnd_.controls.entries.size());
+}
+
+void ControlsScreen::StopScrolling() {
+    scrollTimerUp_.Stop();
+    scrollTimerDown_.Stop();
+}
+
+void ControlsScreen::HighlightRow(int row) {
+    for (int r = 0; r < L::kRows; ++r) {
+        if (r != row) contlab_[r]->SetColour(L::kInputColour);
+    }
+    if (row >= 0 && contlab_[row]->GetColour() != L::kInputUnderMouse) {
+        contlab_[row]->SetColour(L::kInputUnderMouse);
+        PlaySound("\\res\\highlight.wav", PlayMode::Async);
+    }
+}
+
+void ControlsScreen::OnRowMouseMove(int row) {
+    ClearButtons();
+    currentIcon_ = -1;
+    helpTimer_.Stop();
+    HideHelp();
+    StopScrolling();
+    HighlightRow(row);
+}
+
+void ControlsScreen::OnControlsBackdropMouseMove() {
+    OnBackdropMouseMove();
+    StopScrolling();
+    HighlightRow(-1);
+}
+
+void ControlsScreen::OnScrollButtonMouseMove(int i) {
+    // The scroll buttons light and sound like the others but have no help line.
+    ClearOtherButtons(i);
+    activeButton_[i]->SetPicture(buttonHighLight_[i]);
+    if (currentIcon_ != i) {
+        PlaySound("\\res\\highlight.wav", PlayMode::Async);
+        currentIcon_ = static_cast<std::int16_t>(i);
+    }
+}
+
+void ControlsScreen::OnScrollUpMouseDown() {
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    if (CanScrollUp()) {
+        --topRow_;
+        ShowList();
+    }
+    scrollTimerUp_.SetInterval(kScrollFirstMs);
+    scrollTimerUp_.Start();
+}
+
+void ControlsScreen::OnScrollDownMouseDown() {
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    if (CanScrollDown()) {
+        ++topRow_;
+        ShowList();
+    }
+    scrollTimerDown_.SetInterval(kScrollFirstMs);
+    scrollTimerDown_.Start();
+}
+
+void ControlsScreen::OnScrollTimerUp() {
+    scrollTimerUp_.SetInterval(kScrollRepeatMs);
+    if (!CanScrollUp()) return;
+    --topRow_;
+    ShowList();
+    PlaySound("\\res\\highlight.wav", PlayMode::Async);
+}
+
+void ControlsScreen::OnScrollTimerDown() {
+    scrollTimerDown_.SetInterval(kScrollRepeatMs);
+    if (!CanScrollDown()) return;
+    ++topRow_;
+    ShowList();
+    PlaySound("\\res\\highlight.wav", PlayMode::Async);
+}
+
+void ControlsScreen::OnRowClick(int row) {
+    const int entry = topRow_ + row;
+    // A row below the last entry has nothing to bind to.
+    if (entry >= static_cast<int>(frontEnd_.controls.entries.size())) return;
+
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    frontEnd_.gui().RedrawIfDirty();
+    ShowMessage();
+    frontEnd_.gui().RedrawIfDirty();
+    SetEscape(false);
+
+    std::string name;
+    while (name.empty()) name = captureControl();
+    if (EqualsIgnoringCase(name, "ESC")) {
+        HideMessage();
+        frontEnd_.gui().RedrawIfDirty();
+        SetEscape(true);
+        return;
+    }
+    frontEnd_.gui().RedrawIfDirty();
+    SetEscape(true);
+    HideMessage();
+    BindControl(entry, name);
+    ShowList();
+}
+
+void ControlsScreen::BindControl(int e, const std::string& name) {
+    ControlEntry& entry = frontEnd_.controls.entries[e];
+    if (EqualsIgnoringCase(name, "DEL")) {
+        entry.userAction = "None";
+        entry.secondUserAction.clear();
+        return;
+    }
+    // The same input may be bound to several controls: the player is only told.
+    if (frontEnd_.controls.ControlInUse(name, e) == 1) frontEnd_.MessageBox(frontEnd_.texts[76], 0, *this);
+    if (name == entry.userAction || name == entry.secondUserAction || EqualsIgnoringCase(entry.userAction, "NONE")) {
+        entry.userAction = name;
+        entry.secondUserAction.clear();
+    } else if (entry.secondUserAction.empty() || EqualsIgnoringCase(entry.secondUserAction, "NONE")) {
+        entry.secondUserAction = name;
+    } else {
+        // The oldest binding goes.
+        entry.secondUserAction = entry.userAction;
+        entry.userAction = name;
+    }
+}
+
+void ControlsScreen::OnActiveButtonClick(int i) {
+    if (i != kBack && i != kHouse && i != kDefaults) return;
+    frontEnd_.gui().RedrawIfDirty();
+    HideHelp();
+    helpTimer_.Stop();
+    ClearButtons();
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    switch (i) {
+        case kBack:
+            frontEnd_.controls.WriteControls("controls.ini");
+            frontEnd_.optionsScreen().ShowScreen();
+            Hide();
+            break;
+        case kHouse:
+            frontEnd_.controls.WriteControls("controls.ini");
+            frontEnd_.mainMenu().ShowScreen();
+            Hide();
+            break;
+        case kDefaults:
+            if (frontEnd_.MessageBox(frontEnd_.texts[77], 1, *this) == 0) {
+                // Unlike reading into an emptied table, this keeps the bindings in use when the
+                // defaults file cannot be read whole.
+                frontEnd_.controls.ReplaceWithDefaults(frontEnd_.paths.frontEndDir + "\\res\\defcont.ini");
+                topRow_ = 0;
+                ShowList();
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace altavex

@@ -1,0 +1,70 @@
+// The controls screen: the game's controls as a list of twelve rows with the inputs bound to
+// each. Clicking a row waits for the next key, mouse button, joystick or game controller input
+// and binds it; Escape cancels, Delete clears the row. The defaults can be restored, and the
+// bindings are written to "controls.ini" when the player leaves.
+#pragma once
+
+#include "ui/menu_screen.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace altavex {
+
+class ControlsScreen final : public MenuScreen {
+public:
+    explicit ControlsScreen(FrontEnd& frontEnd);
+
+    void ShowScreen();
+
+    // Waits for one input and returns its name; "Error" when the capture failed, empty when no
+    // input was made. The support library's capture unless a test puts its own here.
+    std::function<std::string()> captureControl;
+
+    // What tests look at.
+    std::int16_t TopRow() const { return topRow_; }
+    const Label& ActionLabel(int row) const { return *action_[row]; }
+    const Label& InputLabel(int row) const { return *contlab_[row]; }
+    bool MessageShown() const { return message_.Visible(); }
+    bool ScrollTimerRunning() const { return scrollTimerUp_.Running() || scrollTimerDown_.Running(); }
+
+private:
+    void Load();
+    void OnActiveButtonClick(int i) override;
+    void OnScrollButtonMouseMove(int i);
+    void OnScrollUpMouseDown();
+    void OnScrollDownMouseDown();
+    void OnScrollTimerUp();
+    void OnScrollTimerDown();
+    void OnRowClick(int row);
+    void OnRowMouseMove(int row);
+    void OnControlsBackdropMouseMove();
+
+    void ShowList();
+    void ShowMessage();
+    void HideMessage();
+    void SetEscape(bool enabled);
+    // The row under the mouse goes yellow, every other one orange; -1 for none.
+    void HighlightRow(int row);
+    void StopScrolling();
+    bool CanScrollUp() const { return topRow_ > 0; }
+    bool CanScrollDown() const;
+    void BindControl(int entry, const std::string& name);
+
+    std::array<std::unique_ptr<Label>, 12> action_;
+    std::array<std::unique_ptr<Label>, 12> contlab_;
+    Picture message_;
+    Label messageLabel_;
+    TextBox hiddenInput_;
+    Timer scrollTimerUp_;
+    Timer scrollTimerDown_;
+    std::int16_t topRow_ = 0;
+    bool loaded_ = false;
+};
+
+// The support library's capture: GetControl with the front end's window, then GetControlName.
+std::string CaptureControl(FrontEnd& frontEnd);
+
+}  // namespace altavex

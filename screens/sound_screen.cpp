@@ -1,0 +1,231 @@
+#include "screens/sound_screen.h"
+
+#include "app/sound_devices.h"
+#include "platform/core/number_text.h"
+#include "screens/main_menu.h"
+#include "screens/options_screen.h"
+#include "screens/sound_layout.h"
+#include "support/korsupport.h"
+
+#include <algorithm>
+
+namespace altavex {
+
+namespace {
+
+using L = SoundLayout;
+
+constexpr const char* kSection = "sound and music";
+constexpr std::uint32_t kLampStepMs = 150;
+constexpr int kMaxStep = 9;
+constexpr int kOptions = 6;  // sound device options 0 to 5; only 0 and 1 are on screen
+
+bool OnScreen(const Rect& r) { return r.w > 0 && r.x < 640 && r.y < 480; }
+
+}  // namespace
+
+SoundScreen& FrontEnd::soundScreen() { return Lazily(soundScreen_); }
+
+SoundScreen::SoundScreen(FrontEnd& frontEnd)
+    : MenuScreen(frontEnd, kSoundLayout),
+      sfxVolLabel_(this, L::kSfxDigit, FontSpec{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest, Align::Centre),
+      musicVolLabel_(this, L::kMusicDigit, FontSpec{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest,
+                     Align::Centre),
+      lampTimer_(frontEnd.loop(), kLampStepMs, [this] { OnLampTimer(); }) {
+    backdrop_.onMouseMove = [this](const MouseArgs&) { OnSoundBackdropMouseMove(); };
+    for (Volume volume : {Volume::Sfx, Volume::Music}) {
+        Digit(volume).onMouseDown = [this, volume](const MouseArgs& args) { OnDigitMouseDown(volume, args); };
+        Digit(volume).onMouseMove = [this, volume](const MouseArgs&) { OnDigitMouseMove(volume); };
+    }
+    for (int i = 0; i < L::kLabels; ++i) {
+        label_[i] = std::make_unique<Label>(this, L::kLabelRects[i], FontSpec{FontFace::Arial, L::kLabelPoints, true},
+                                            L::kUnselected, Align::Left);
+        label_[i]->onMouseMove = [this, i](const MouseArgs&) { OnLabelMouseMove(i); };
+        label_[i]->onClick = [this, i] { i == L::kMusicLabel ? OnMusicLabelClick() : OnLabelClick(i); };
+    }
+    for (int j = 0; j < L::kLamps; ++j) {
+        lamp_[j] = std::make_unique<Picture>(this, L::kLampRects[j]);
+        lamp_[j]->onMouseMove = [this](const MouseArgs&) { OnSoundBackdropMouseMove(); };
+        if (j >= L::kFirstLamp && OnScreen(L::kLampRects[j])) {
+            lampLit_[j] = frontEnd.images().Get("res\\sound_lamp" + std::to_string(j) + ".jpg");
+        }
+    }
+    // The two buttons have help lines 0 and 1; the digits and labels have the others.
+    for (int i = ButtonCount(); i < L::kHelpLabels; ++i) {
+        auto help = std::make_unique<Label>(this, L::kHelpRects[i], FontSpec{FontFace::Arial, kHelpPointSize, true},
+                                            kHelpColour, Align::Centre);
+        help->SetWordWrap(true);
+        help->SetVisible(false);
+        help->onMouseMove = [this](const MouseArgs&) { OnHelpLabelMouseMove(); };
+        helpLabel_.push_back(std::move(help));
+    }
+}
+
+void SoundScreen::Load() {
+    PrepareAndAttach();
+    buttonAvailable_.assign(L::kHelpLabels, true);
+    LoadMenuScreen();
+
+    ClearLamps();
+    for (int i = 0; i < L::kLabels; ++i) label_[i]->SetText(frontEnd_.texts[80 + i]);
+    for (int i = 0; i < L::kHelpLabels; ++i) helpLabel_[i]->SetText(frontEnd_.texts[L::kFirstHelpText + i]);
+
+    const std::string file = frontEnd_.SettingsFile();
+    std::int32_t device = static_cast<std::int32_t>(LeadingNumber(ReadSetting(file, kSection, "musicdevice")));
+    const int devices = BuildMusicDeviceList(frontEnd_);
+    // A device the list does not have: the first one is shown and handed to the game instead.
+    if (device < 0 || device >= devices) device = 0;
+    frontEnd_.musicDeviceIndex = device;
+    if (devices > 0) label_[L::kMusicLabel]->SetText(frontEnd_.requesterList[device]);
+
+    // An option that no label stands for would light nothing and mean nothing to the game.
+    const auto option = LeadingNumber(ReadSetting(file, kSection, "sounddevice"));
+    frontEnd_.soundDeviceOption = option >= 0 && option < kOptions ? static_cast<std::int32_t>(option) : 0;
+
+    ColourLabels();
+    ShowDigit(Volume::Sfx);
+    ShowDigit(Volume::Music);
+    loaded_ = true;
+}
+
+void SoundScreen::ShowScreen() {
+    if (!loaded_) Load();
+    ShowScreenCommon(PlayMode::Async);
+    lampTimer_.Start();
+}
+
+std::int16_t& SoundScreen::Step(Volume volume) {
+    return volume == Volume::Sfx ? frontEnd_.settings.soundvolume : frontEnd_.settings.musicvolume;
+}
+
+void SoundScreen::ShowDigit(Volume volume) {
+    const int step = Step(volume);
+    Label& digit = Digit(volume);
+    digit.SetText(step == 0 ? "-" : NumberText(step));
+    digit.SetColour(step == 0 ? L::kDigitZero : L::kDigitRest);
+}
+
+void SoundScreen::ColourLabels(int except) {
+    for (int i = 0; i < L::kLabels; ++i) {
+        if (i == except) continue;
+        const bool selected = i == frontEnd_.soundDeviceOption || i == frontEnd_.musicDeviceIndex + L::kMusicLabel;
+        label_[i]->SetColour(selected ? L::kSelected : L::kUnselected);
+    }
+}
+
+void SoundScreen::ClearLamps() {
+    for (auto& lamp : lamp_) lamp->Clear();
+}
+
+void SoundScreen::HideAllHelp() {
+    for (auto& help : helpLabel_) {
+        if (help->Visible()) help->Hide();
+    }
+}
+
+void SoundScreen::MakeHelpCurrent(int index) {
+    if (currentHelp_ != index) HideHelp();
+    currentHelp_ = static_cast<std::int16_t>(index);
+    helpTimer_.Start();
+}
+
+void SoundScreen::OnDigitMouseDown(Volume volume, const MouseArgs& args) {
+    std::int16_t& step = Step(volume);
+    bool changed = false;
+    if (args.button == MouseButton::Left && step < kMaxStep) {
+        ++step;
+        changed = true;
+    } else if (args.button == MouseButton::Right && step > 0) {
+        --step;
+        changed = true;
+    }
+    if (changed) {
+        if (volume == Volume::Sfx) SetWaveOutVolume(step * 11);
+        ShowDigit(volume);
+        PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    }
+    // Written in every case, also when the step was at its limit.
+    WriteSetting(frontEnd_.SettingsFile(), kSection, volume == Volume::Sfx ? "soundvolume" : "musicvolume",
+                 NumberText(step));
+}
+
+void SoundScreen::OnDigitMouseMove(Volume volume) {
+    Label& digit = Digit(volume);
+    if (digit.GetColour() == L::kUnderMouse) return;
+    digit.SetColour(L::kUnderMouse);
+    PlaySound("\\res\\highlight.wav", PlayMode::Async);
+    MakeHelpCurrent(volume == Volume::Sfx ? L::kSfxHelp : L::kMusicHelp);
+}
+
+void SoundScreen::OnLabelClick(int i) {
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    frontEnd_.soundDeviceOption = i;
+    WriteSetting(frontEnd_.SettingsFile(), kSection, "sounddevice", NumberText(i));
+    ColourLabels();
+}
+
+void SoundScreen::OnMusicLabelClick() {
+    if (!frontEnd_.musicDevicesAvailable) return;
+    ClearLamps();
+    HideAllHelp();
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    const int devices = BuildMusicDeviceList(frontEnd_);
+    const int chosen = frontEnd_.Requester(*this, devices);
+    if (chosen < 0) return;
+    frontEnd_.musicDeviceIndex = chosen;
+    WriteSetting(frontEnd_.SettingsFile(), kSection, "musicdevice", NumberText(chosen));
+    label_[L::kMusicLabel]->SetText(frontEnd_.requesterList[chosen]);
+    ColourLabels();
+}
+
+void SoundScreen::OnLabelMouseMove(int i) {
+    if (i == L::kMusicLabel && !frontEnd_.musicDevicesAvailable) return;
+    // The label under the mouse goes white; every other one takes its colour.
+    ColourLabels(i);
+    if (label_[i]->GetColour() != L::kUnderMouse) {
+        label_[i]->SetColour(L::kUnderMouse);
+        if (i != lastLabel_) PlaySound("\\res\\highlight.wav", PlayMode::Async);
+    }
+    lastLabel_ = i;
+    MakeHelpCurrent(i + 4);
+}
+
+void SoundScreen::OnSoundBackdropMouseMove() {
+    for (Volume volume : {Volume::Sfx, Volume::Music}) {
+        if (Digit(volume).GetColour() != L::kDigitRest) ShowDigit(volume);
+    }
+    OnBackdropMouseMove();
+    HideAllHelp();
+    ColourLabels();
+}
+
+void SoundScreen::OnLampTimer() {
+    ClearLamps();
+    if (lampPhase_) {
+        const int option = frontEnd_.soundDeviceOption;
+        if (option >= 0 && option < kOptions) lamp_[option + L::kFirstLamp]->SetPicture(lampLit_[option + L::kFirstLamp]);
+        lamp_[L::kMusicLamp]->SetPicture(lampLit_[L::kMusicLamp]);
+        lampPhase_ = false;
+    } else {
+        lampPhase_ = true;
+    }
+}
+
+void SoundScreen::Leave() {
+    ClickPart();
+    lampTimer_.Stop();
+    ClearLamps();
+    HideAllHelp();
+}
+
+void SoundScreen::OnActiveButtonClick(int i) {
+    Leave();
+    if (i == 0) {
+        frontEnd_.optionsScreen().ShowScreen();
+    } else {
+        frontEnd_.mainMenu().ShowScreen();
+    }
+    Hide();
+}
+
+}  // namespace altavex
