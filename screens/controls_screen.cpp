@@ -63,6 +63,7 @@ ControlsScreen::ControlsScreen(FrontEnd& frontEnd)
         contlab_[row]->onClick = [this, row] { OnRowClick(row); };
     }
     message_.SetPicture(frontEnd.images().Get("res\\controls_message.jpg"));
+    messageLabel_.SetWordWrap(true);
     // The panel lies over the rows and stays until the input is in.
     message_.BringToFront();
     messageLabel_.BringToFront();

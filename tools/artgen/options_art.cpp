@@ -67,8 +67,10 @@ void PaintSoundBackdrop(Canvas& c, const ArtContext& context) {
     for (int j = L::kFirstLamp; j < L::kLamps; ++j) {
         if (L::kLampRects[j].y < kScreenHeight) PaintLamp(c, L::kLampRects[j], false);
     }
-    c.Text("SOUND DEVICE", TextStyle{context.boldFont, 10, kTitleTop, kTitleBottom}, {320, 84});
-    c.Text("MUSIC DEVICE", TextStyle{context.boldFont, 10, kTitleTop, kTitleBottom}, {320, 338});
+    // Plates for the help lines of the digits and labels, so their text stays readable.
+    for (int i = static_cast<int>(kSoundButtons.size()); i < L::kHelpLabels; ++i) {
+        if (L::kHelpRects[i].y < kScreenHeight) PaintPlate(c, L::kHelpRects[i]);
+    }
 }
 
 void PaintControlsBackdrop(Canvas& c, const ArtContext& context) {
