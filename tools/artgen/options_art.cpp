@@ -67,10 +67,9 @@ void PaintSoundBackdrop(Canvas& c, const ArtContext& context) {
     for (int j = L::kFirstLamp; j < L::kLamps; ++j) {
         if (L::kLampRects[j].y < kScreenHeight) PaintLamp(c, L::kLampRects[j], false);
     }
-    // Plates for the help lines of the digits and labels, so their text stays readable.
-    for (int i = static_cast<int>(kSoundButtons.size()); i < L::kHelpLabels; ++i) {
-        if (L::kHelpRects[i].y < kScreenHeight) PaintPlate(c, L::kHelpRects[i]);
-    }
+    // Plates for the help lines of the digits, so their text stays readable; those of the
+    // labels would cover the labels' own plates.
+    for (int i : {L::kSfxHelp, L::kMusicHelp}) PaintPlate(c, L::kHelpRects[i]);
 }
 
 void PaintControlsBackdrop(Canvas& c, const ArtContext& context) {
