@@ -1,12 +1,18 @@
 #include "screens/main_menu.h"
 
+#include "app/program_end.h"
 #include "app/startup.h"
 #include "platform/core/file_names.h"
+#include "platform/core/number_text.h"
+#include "screens/launcher.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
+#include "support/korsupport.h"
+#include "support/records/byte_codec.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace altavex {
 
@@ -14,6 +20,16 @@ namespace {
 
 enum Button { kCampaign = 0, kMultiplayer = 1, kReplay = 2, kInstantAction = 3, kMedal = 4, kDatabase = 5,
               kOptions = 6, kUnused = 7, kQuit = 8 };
+
+// The game mode a replay is launched with, and the one the return from the game reports.
+constexpr std::int32_t kReplayGameMode = 4;
+
+// Values from the game go into 16-bit settings; out-of-range ones stop at the nearest end
+// instead of wrapping round.
+std::int16_t To16Bits(std::int32_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
 
 }  // namespace
 
@@ -25,11 +41,41 @@ MainMenu::MainMenu(FrontEnd& frontEnd)
 
 void MainMenu::GetFromGameData() {
     if (frontEnd_.commandLine != "fromgame") return;
-    ResumeFromGame();
+    std::array<std::uint8_t, kFrontEndReturnRecordSize> record{};
+    PutInt32(record, 0, static_cast<std::int32_t>(kFrontEndReturnRecordSize));
+    const std::int32_t result = GetFrontEndParams(record.data());
+    if (result != 0) {
+        // The settings are loaded later, by the main menu's load, so logging is still off here.
+        frontEnd_.Log("ERROR! passed parameters check sum error.");
+        frontEnd_.SystemMessage("GetFrontEndParams failed with " + NumberText(result));
+        EndProgram(1);
+    }
+    fromGame_ = DecodeFrontEndReturnRecord(record);
 }
 
 void MainMenu::ResumeFromGame() {
-    // Taken over by the return-from-game work: fetch the record the game handed back.
+    FrontSettings& settings = frontEnd_.settings;
+    if (fromGame_) {
+        // The wave volume set at start-up stays: only the settings take the game's values.
+        settings.clouddetail = To16Bits(fromGame_->cloudDetail);
+        settings.soundvolume = To16Bits(fromGame_->soundVolume);
+        settings.musicvolume = To16Bits(fromGame_->musicVolume);
+    }
+    frontEnd_.Log("'fromgame' found in startup parameter");
+    if (settings.success) frontEnd_.Log("Ini set CHEAT = TRUE");
+    if (settings.maxscore) frontEnd_.Log("Ini set SCORE = TRUE");
+    // A mode changed in the game is overruled by the front end's own mode, which becomes the
+    // preference.
+    const DisplayDeviceTable& displays = frontEnd_.displays;
+    const DisplayDevice* device = displays.Current();
+    if (fromGame_ && fromGame_->screenMode != displays.currentMode && device && displays.currentMode >= 0) {
+        const ScreenMode& mode = device->modes[displays.currentMode];
+        WriteSetting(frontEnd_.SettingsFile(), "resolution", "preferredX", NumberText(mode.width));
+        WriteSetting(frontEnd_.SettingsFile(), "resolution", "preferredY", NumberText(mode.height));
+    }
+    fromGame_.reset();
+    frontEnd_.Log("Return KEY is " + NumberText(kReplayGameMode));
+    frontEnd_.Log("going to... MAIN MENU");
 }
 
 void MainMenu::Load() {
@@ -37,6 +83,7 @@ void MainMenu::Load() {
     LoadStartupState(frontEnd_);
     verLabel_.SetText(frontEnd_.version);
     frontEnd_.ProcessPendingEvents();
+    frontEnd_.launcher();
 
     ClearButtons();
     ClearBulbs();
@@ -49,7 +96,11 @@ void MainMenu::Load() {
     } else {
         frontEnd_.Log("Command line parameter is " + frontEnd_.commandLine);
     }
-    // The intro and logo are played here on a normal start once movies exist.
+    if (frontEnd_.commandLine == "fromgame") {
+        ResumeFromGame();
+    } else {
+        // The intro and logo are played here on a normal start once movies exist.
+    }
     Show();
     frontEnd_.gui().SetFocus(nullptr);
 }
@@ -99,7 +150,9 @@ void MainMenu::ReplayRecording() {
         frontEnd_.MessageBox(frontEnd_.texts[297], 0, *this);
         return;
     }
-    // Choosing a recording and launching the replay come with the launcher.
+    const int chosen = frontEnd_.Requester(*this, found);
+    if (chosen == -1) return;
+    frontEnd_.launcher().LaunchGameReplay(kReplayGameMode, frontEnd_.launchCodes[3], frontEnd_.requesterList[chosen]);
 }
 
 int ListFiles(FrontEnd& frontEnd, std::string_view pattern) {
