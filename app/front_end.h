@@ -34,6 +34,10 @@ class MessageBoxDialog;
 class RequesterDialog;
 class InputBoxDialog;
 
+// The names of the 17 fields of the support library's music device table; an empty name is no
+// device.
+using MusicDeviceTable = std::array<std::string, 17>;
+
 struct InstallPaths {
     std::string frontEndDir;  // frontkor.ini, controls.ini, res\ sounds and pictures, missions\ .
     std::string secondPath;
@@ -90,6 +94,8 @@ public:
     std::int32_t savedDisplayMode = 0;
     bool fullScreen = true;
     bool musicDevicesAvailable = false;
+    // The music (MIDI output) devices listed at start-up.
+    MusicDeviceTable musicDeviceNames;
     bool soundDevicesAvailable = false;
     // Sound device option and music device index, handed to the game with every launch.
     std::int32_t soundDeviceOption = 0;

@@ -15,11 +15,6 @@ constexpr std::size_t kFields = 17, kFieldSize = 40;
 // Field 16 of the table is never part of the list.
 constexpr std::size_t kListedFields = 16;
 
-MusicDeviceTable& StoredTable() {
-    static MusicDeviceTable table;
-    return table;
-}
-
 // SDL's audio output devices; without the audio subsystem nothing can play, so there are none.
 int ListAudioOutputs() {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return 0;
@@ -37,13 +32,11 @@ MusicDeviceTable DecodeMusicDeviceTable(const char* table) {
     return names;
 }
 
-const MusicDeviceTable& MusicDevices() { return StoredTable(); }
-void SetMusicDevices(const MusicDeviceTable& table) { StoredTable() = table; }
-
 int BuildMusicDeviceList(FrontEnd& frontEnd) {
     int count = 0;
     for (std::size_t i = 0; i < kListedFields; ++i) {
-        if (!StoredTable()[i].empty()) frontEnd.requesterList[count++] = StoredTable()[i];
+        const std::string& name = frontEnd.musicDeviceNames[i];
+        if (!name.empty()) frontEnd.requesterList[count++] = name;
     }
     return count;
 }
@@ -53,7 +46,7 @@ void ListSoundDevices(FrontEnd& frontEnd) {
     char inputs[kFields * kFieldSize] = {};
     std::int32_t count = 0;
     if (MidiGetDevices(outputs, inputs, &count) == 0) std::memset(outputs, 0, sizeof outputs);
-    SetMusicDevices(DecodeMusicDeviceTable(outputs));
+    frontEnd.musicDeviceNames = DecodeMusicDeviceTable(outputs);
     frontEnd.musicDevicesAvailable = BuildMusicDeviceList(frontEnd) != 0;
     frontEnd.soundDevicesAvailable = ListAudioOutputs() != 0;
 }

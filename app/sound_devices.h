@@ -14,14 +14,7 @@
 
 namespace altavex {
 
-// The names of the 17 fields of the support library's first table; an empty name is no device.
-using MusicDeviceTable = std::array<std::string, 17>;
-
 void ListSoundDevices(FrontEnd& frontEnd);
-
-// The table listed at start-up. Tests may put their own in its place.
-const MusicDeviceTable& MusicDevices();
-void SetMusicDevices(const MusicDeviceTable& table);
 
 // The names of a 17 x 40 byte table (Windows-1252, each up to its first zero) as UTF-8.
 MusicDeviceTable DecodeMusicDeviceTable(const char* table);

@@ -23,6 +23,8 @@ RequesterDialog::RequesterDialog(FrontEnd& frontEnd)
         butt_[i].picture->onMouseMove = [this, i](const MouseArgs&) { OnButtMouseMove(i); };
         butt_[i].picture->onClick = [this, i] { OnButtClick(i); };
     }
+    // A quick second click on an arrow scrolls again rather than being taken as a double-click.
+    for (int i : {kUp, kDown}) butt_[i].picture->onDoubleClick = [this, i] { OnButtClick(i); };
     bulb_.BringToFront();
     ResetButtons();
 }

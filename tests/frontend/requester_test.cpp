@@ -109,6 +109,18 @@ TEST_F(RequesterTest, TheDownArrowStopsWithTheLastSixAndTheScrolledOutSelectionS
     EXPECT_EQ(Open(10), 0);
 }
 
+TEST_F(RequesterTest, QuickClicksOnAnArrowEachScroll) {
+    Fill(10);
+    const auto [x, y] = Button(RequesterDialog::kDown);
+    ClickAt(x, y);
+    ClickAt(x, y);
+    Then([this] {
+        EXPECT_EQ(requester().Top(), 2);
+        ClickButton(RequesterDialog::kCross);
+    });
+    EXPECT_EQ(Open(10), -1);
+}
+
 TEST_F(RequesterTest, ADoubleClickChoosesTheRowAtOnce) {
     Fill(8);
     ClickButton(RequesterDialog::kDown);
