@@ -83,7 +83,8 @@ void MenuScreen::LoadMenuScreen() {
     // No help line is in use yet. (Starting at line 0 would keep the first button's help from
     // ever showing until another button had been entered.)
     currentHelp_ = kNoHelp;
-    for (std::size_t i = 0; i < helpLabel_.size(); ++i) {
+    // The buttons' help lines; a screen with further help lines (for its own controls) sets those.
+    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
         helpLabel_[i]->SetText(frontEnd_.texts[layout_.buttons[i].helpText]);
     }
     ClearButtons();
