@@ -115,6 +115,8 @@ struct BadReturn {
     const char* message;
 };
 
+void PrintTo(const BadReturn& bad, std::ostream* out) { *out << bad.what; }
+
 class BadReturnTest : public ReturnFromGameTest, public ::testing::WithParamInterface<BadReturn> {};
 
 TEST_P(BadReturnTest, EndsTheFrontEndWithTheReasonBeforeAnyScreen) {
