@@ -30,11 +30,11 @@ std::optional<InputEvent> Translate(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent::Close();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                return InputEvent{InputEvent::Kind::Expose};
+                return InputEvent::Of(InputEvent::Kind::Expose);
             }
             return std::nullopt;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: return InputEvent{InputEvent::Kind::Expose};
+        case SDL_RENDER_DEVICE_RESET: return InputEvent::Of(InputEvent::Kind::Expose);
         default: return std::nullopt;
     }
 }

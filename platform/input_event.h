@@ -26,12 +26,37 @@ struct InputEvent {
     std::int32_t key = 0;
     std::string text;
 
-    static InputEvent Move(int x, int y) { return {Kind::MouseMove, x, y}; }
-    static InputEvent Down(int x, int y, MouseButton b = MouseButton::Left) { return {Kind::MouseDown, x, y, b}; }
-    static InputEvent Up(int x, int y, MouseButton b = MouseButton::Left) { return {Kind::MouseUp, x, y, b}; }
-    static InputEvent Key(std::int32_t key) { return {Kind::KeyDown, 0, 0, MouseButton::None, key}; }
-    static InputEvent Text(std::string text) { return {Kind::TextInput, 0, 0, MouseButton::None, 0, std::move(text)}; }
-    static InputEvent Close() { return {Kind::CloseRequest}; }
+    static InputEvent Move(int x, int y) { return Mouse(Kind::MouseMove, x, y, MouseButton::None); }
+    static InputEvent Down(int x, int y, MouseButton b = MouseButton::Left) { return Mouse(Kind::MouseDown, x, y, b); }
+    static InputEvent Up(int x, int y, MouseButton b = MouseButton::Left) { return Mouse(Kind::MouseUp, x, y, b); }
+    static InputEvent Key(std::int32_t key) {
+        InputEvent e;
+        e.kind = Kind::KeyDown;
+        e.key = key;
+        return e;
+    }
+    static InputEvent Text(std::string text) {
+        InputEvent e;
+        e.kind = Kind::TextInput;
+        e.text = std::move(text);
+        return e;
+    }
+    static InputEvent Close() { return Of(Kind::CloseRequest); }
+    static InputEvent Of(Kind kind) {
+        InputEvent e;
+        e.kind = kind;
+        return e;
+    }
+
+private:
+    static InputEvent Mouse(Kind kind, int x, int y, MouseButton button) {
+        InputEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        return e;
+    }
 };
 
 inline constexpr std::int32_t kKeyEscape = 27;

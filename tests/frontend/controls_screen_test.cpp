@@ -93,7 +93,9 @@ TEST_F(ControlsScreenTest, BindingRules) {
         EXPECT_EQ(entry.secondUserAction, c.second);
         // A box not asked for would find no click in the script; one asked for and missing
         // would leave its click to the row, which would capture again.
-        if (c.toldInUse) EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[76]);
+        if (c.toldInUse) {
+            EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[76]);
+        }
         EXPECT_FALSE(escapeWhileCapturing);
         EXPECT_TRUE(panelWhileCapturing);
         EXPECT_FALSE(screen().MessageShown());
