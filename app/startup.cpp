@@ -49,6 +49,9 @@ int LanguageCode() {
 }  // namespace
 
 void StartFrontEnd(FrontEnd& fe) {
+    // Asked to end by the system (a signal, the session closing): end as the exit routine does,
+    // keeping the settings, without a question nobody may be there to answer.
+    fe.gui().onTerminate = [&fe] { ExitFrontEnd(fe, false); };
     fe.backgroundFullscreen().SetEscape(true);
     fe.backgroundWindowed().SetEscape(true);
     fe.ProcessPendingEvents();

@@ -8,6 +8,8 @@
 namespace altavex {
 
 Display::Display(const std::string& caption) {
+    // The close box is the window's own question to ask; it must not also end the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
     }

@@ -25,7 +25,7 @@ std::optional<InputEvent> Translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: return InputEvent::Up(e.button.x, e.button.y, ToMouseButton(e.button.button));
         case SDL_KEYDOWN: return InputEvent::Key(e.key.keysym.sym);
         case SDL_TEXTINPUT: return InputEvent::Text(e.text.text);
-        case SDL_QUIT: return InputEvent::Close();
+        case SDL_QUIT: return InputEvent::Of(InputEvent::Kind::Terminate);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent::Close();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

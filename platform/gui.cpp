@@ -176,6 +176,9 @@ void Gui::Dispatch(const InputEvent& event) {
                 }
             }
             break;
+        case Kind::Terminate:
+            if (onTerminate) onTerminate();
+            break;
         case Kind::Expose: Invalidate(); break;
     }
 }

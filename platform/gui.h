@@ -52,6 +52,8 @@ public:
     Widget* Focus() const { return focus_; }
 
     void Dispatch(const InputEvent& event);
+    // What the program does when the system asks it to end; dialogs do not hold it up.
+    std::function<void()> onTerminate;
     // Where the mouse was last seen on the canvas.
     int MouseX() const { return mouseX_; }
     int MouseY() const { return mouseY_; }

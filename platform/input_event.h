@@ -18,6 +18,7 @@ struct InputEvent {
         KeyDown,
         TextInput,     // text typed, UTF-8
         CloseRequest,  // the window's close box or the system's close command
+        Terminate,     // the system asks the program to end (a signal, the session ending)
         Expose,        // the window must be drawn again
     };
     Kind kind = Kind::MouseMove;

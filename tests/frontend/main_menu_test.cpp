@@ -164,6 +164,15 @@ TEST_F(MainMenuTest, KeysDoNothingWhileTheMessageBoxIsUp) {
     EXPECT_EQ(sound.Count("click1.wav"), 2u);
 }
 
+TEST_F(MainMenuTest, TheSystemAskingToEndEndsAtOnceAndKeepsTheSettings) {
+    frontEnd->settings.musicvolume = 2;
+    ClickAt(595, 439);  // the quit question is up and nobody answers it
+    input.Advance(10);
+    input.Push(InputEvent::Of(InputEvent::Kind::Terminate));
+    EXPECT_EQ(RunToEnd(), 0);
+    EXPECT_EQ(installation.ReadIni("frontkor.ini", "sound and music", "musicvolume"), "2");
+}
+
 TEST_F(MainMenuTest, VersionTextComesFromTheSupportLibrary) { EXPECT_FALSE(menu().VersionText().empty()); }
 
 }  // namespace
