@@ -41,14 +41,12 @@ constexpr std::array<std::string_view, 20> kHeader = {
 
 const char* const kFieldTitles[] = {"user action", "game control", "type", "effect", "min value", "max value", "name"};
 
-bool StartsWithComment(std::string_view text)
-{
+bool StartsWithComment(std::string_view text) {
     return text.size() >= 2 && text[0] == '/' && text[1] == '/';
 }
 
 // A whole number with an optional sign; trailing blanks are allowed, anything else is not.
-std::optional<std::int16_t> ParseInt16(std::string_view field)
-{
+std::optional<std::int16_t> ParseInt16(std::string_view field) {
     while (!field.empty() && field.back() == ' ') {
         field.remove_suffix(1);
     }
@@ -65,8 +63,7 @@ std::optional<std::int16_t> ParseInt16(std::string_view field)
 }
 
 // Adds the entry of one line's seven fields, or gives the reason it cannot.
-std::optional<std::string> AddEntry(const std::array<std::string_view, kMaxFields>& fields, ControlTable& table)
-{
+std::optional<std::string> AddEntry(const std::array<std::string_view, kMaxFields>& fields, ControlTable& table) {
     const int existing = table.FindControl(fields[6]);
     if (existing >= 0) {
         table.entries[static_cast<std::size_t>(existing)].secondUserAction = std::string(fields[0]);
@@ -94,8 +91,7 @@ std::optional<std::string> AddEntry(const std::array<std::string_view, kMaxField
 }
 
 // Fields cannot hold commas or line breaks: written, they would shift or split the line.
-std::string FieldText(std::string_view field)
-{
+std::string FieldText(std::string_view field) {
     std::string text(field);
     for (char& c : text) {
         if (c == ',' || c == '\r' || c == '\n') {
@@ -105,8 +101,7 @@ std::string FieldText(std::string_view field)
     return text;
 }
 
-void AppendEntryLine(std::string& out, std::string_view action, const ControlEntry& entry)
-{
+void AppendEntryLine(std::string& out, std::string_view action, const ControlEntry& entry) {
     out += FieldText(action) + "," + FieldText(entry.gameControl) + "," + FieldText(entry.type) + "," +
            NumberText(entry.effect) + "," + NumberText(entry.min) + "," + NumberText(entry.max) + "," +
            FieldText(entry.name) + "\r\n";
@@ -114,13 +109,11 @@ void AppendEntryLine(std::string& out, std::string_view action, const ControlEnt
 
 }  // namespace
 
-void ControlTable::ResetControls()
-{
+void ControlTable::ResetControls() {
     entries.clear();
 }
 
-std::int16_t ControlTable::ReadControls(std::string_view path)
-{
+std::int16_t ControlTable::ReadControls(std::string_view path) {
     const std::optional<std::string> bytes = ReadFileBytes(NativePath(path));
     if (!bytes) {
         return -1;
@@ -128,8 +121,7 @@ std::int16_t ControlTable::ReadControls(std::string_view path)
     return ParseControlsText(Cp1252ToUtf8(*bytes), *this);
 }
 
-bool ControlTable::ReplaceWithDefaults(std::string_view path)
-{
+bool ControlTable::ReplaceWithDefaults(std::string_view path) {
     ControlTable defaults;
     if (defaults.ReadControls(path) < 0) {
         return false;
@@ -138,13 +130,11 @@ bool ControlTable::ReplaceWithDefaults(std::string_view path)
     return true;
 }
 
-bool ControlTable::WriteControls(std::string_view path) const
-{
+bool ControlTable::WriteControls(std::string_view path) const {
     return WriteFileAtomically(NativePath(path), Utf8ToCp1252(FormatControlsText(*this)));
 }
 
-int ControlTable::FindControl(std::string_view name) const
-{
+int ControlTable::FindControl(std::string_view name) const {
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
         if (entries[static_cast<std::size_t>(i)].name == name) {
             return i;
@@ -153,8 +143,7 @@ int ControlTable::FindControl(std::string_view name) const
     return -1;
 }
 
-int ControlTable::ControlInUse(std::string_view action, int index) const
-{
+int ControlTable::ControlInUse(std::string_view action, int index) const {
     if (action.empty()) {
         return 0;
     }
@@ -167,8 +156,7 @@ int ControlTable::ControlInUse(std::string_view action, int index) const
     return 0;
 }
 
-ControlsParseResult ParseControlsFile(std::string_view text, ControlTable& table)
-{
+ControlsParseResult ParseControlsFile(std::string_view text, ControlTable& table) {
     table.ResetControls();
     int lineNumber = 0;
     while (!text.empty()) {
@@ -206,13 +194,11 @@ ControlsParseResult ParseControlsFile(std::string_view text, ControlTable& table
     return {static_cast<std::int16_t>(table.entries.size()), std::nullopt};
 }
 
-std::int16_t ParseControlsText(std::string_view text, ControlTable& table)
-{
+std::int16_t ParseControlsText(std::string_view text, ControlTable& table) {
     return ParseControlsFile(text, table).count;
 }
 
-std::string FormatControlsText(const ControlTable& table)
-{
+std::string FormatControlsText(const ControlTable& table) {
     std::string out;
     for (const std::string_view line : kHeader) {
         out += line;

@@ -4,14 +4,12 @@
 
 namespace altavex {
 
-int ModeCount(const DisplayDevice& device)
-{
+int ModeCount(const DisplayDevice& device) {
     const int maxLast = static_cast<int>(device.modes.size()) - 1;
     return device.lastMode < 0 ? 0 : std::min<std::int32_t>(device.lastMode, maxLast) + 1;
 }
 
-const DisplayDevice* DisplayDeviceTable::Current() const
-{
+const DisplayDevice* DisplayDeviceTable::Current() const {
     if (currentDevice < 0 || currentDevice >= static_cast<int>(devices.size())) {
         return nullptr;
     }
@@ -19,8 +17,7 @@ const DisplayDevice* DisplayDeviceTable::Current() const
 }
 
 int EnumerateDisplayDevices(DisplayDeviceTable& table, const GameDeviceQuery& gameDevice,
-                            const DeviceInfoQuery& deviceInfo)
-{
+                            const DeviceInfoQuery& deviceInfo) {
     table.currentDevice = -1;
     table.currentMode = -1;
     const int gamesDevice = gameDevice();
@@ -44,8 +41,7 @@ int EnumerateDisplayDevices(DisplayDeviceTable& table, const GameDeviceQuery& ga
     return 1;
 }
 
-void SelectScreenMode(DisplayDeviceTable& table, int resX, int resY)
-{
+void SelectScreenMode(DisplayDeviceTable& table, int resX, int resY) {
     const DisplayDevice* device = table.Current();
     if (device == nullptr) {
         return;

@@ -41,10 +41,16 @@ BackgroundWindow& FrontEnd::backgroundWindowed() {
     return *backgroundWindowed_;
 }
 
-BackgroundWindow& FrontEnd::background() { return windowed_ ? backgroundWindowed() : backgroundFullscreen(); }
+BackgroundWindow& FrontEnd::background() {
+    return windowed_ ? backgroundWindowed() : backgroundFullscreen();
+}
 
-MainMenu& FrontEnd::mainMenu() { return Lazily(mainMenu_); }
-MessageBoxDialog& FrontEnd::messageBox() { return Lazily(messageBox_); }
+MainMenu& FrontEnd::mainMenu() {
+    return Lazily(mainMenu_);
+}
+MessageBoxDialog& FrontEnd::messageBox() {
+    return Lazily(messageBox_);
+}
 
 std::int16_t FrontEnd::MessageBox(const std::string& text, std::int16_t comb, Widget& owner) {
     return messageBox().MessageBox(text, comb, owner);

@@ -41,7 +41,7 @@ using MusicDeviceTable = std::array<std::string, 17>;
 struct InstallPaths {
     std::string frontEndDir;  // frontkor.ini, controls.ini, res\ sounds and pictures, missions\ .
     std::string secondPath;
-    std::string dataDir;      // maps\, movies\, subtitles\ .
+    std::string dataDir;  // maps\, movies\, subtitles\ .
     std::string fourthPath;
 };
 

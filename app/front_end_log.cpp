@@ -10,15 +10,13 @@
 
 namespace altavex {
 
-FrontEndLog::~FrontEndLog()
-{
+FrontEndLog::~FrontEndLog() {
     if (file_ != nullptr) {
         std::fclose(file_);
     }
 }
 
-bool FrontEndLog::OpenLog(const std::filesystem::path& file)
-{
+bool FrontEndLog::OpenLog(const std::filesystem::path& file) {
     if (file_ != nullptr) {
         std::fclose(file_);
     }
@@ -26,8 +24,7 @@ bool FrontEndLog::OpenLog(const std::filesystem::path& file)
     return file_ != nullptr;
 }
 
-bool FrontEndLog::WriteLog(std::string_view text)
-{
+bool FrontEndLog::WriteLog(std::string_view text) {
     if (file_ == nullptr) {
         return false;
     }
@@ -35,13 +32,11 @@ bool FrontEndLog::WriteLog(std::string_view text)
     return std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
 }
 
-void FrontEndLog::WriteHeader(std::string_view exeName)
-{
+void FrontEndLog::WriteHeader(std::string_view exeName) {
     WriteHeader(exeName, std::time(nullptr));
 }
 
-void FrontEndLog::WriteHeader(std::string_view exeName, std::time_t now)
-{
+void FrontEndLog::WriteHeader(std::string_view exeName, std::time_t now) {
     WriteLog("");
     WriteLog("Korvane Front End Log : " + ShortDateTime(now));
 
@@ -58,21 +53,19 @@ void FrontEndLog::WriteHeader(std::string_view exeName, std::time_t now)
     }
 }
 
-bool FrontEndLog::IsOpen() const
-{
+bool FrontEndLog::IsOpen() const {
     return file_ != nullptr;
 }
 
-std::string ShortDateTime(std::time_t when)
-{
+std::string ShortDateTime(std::time_t when) {
     // The user's own date and time forms, as the environment's locale gives them.
     locale_t timeLocale = ::newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
     if (timeLocale == static_cast<locale_t>(0)) {
         timeLocale = ::newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
     }
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&when, &local);
-    std::array<char, 128> text {};
+    std::array<char, 128> text{};
     const std::size_t length = ::strftime_l(text.data(), text.size(), "%x %X", &local, timeLocale);
     ::freelocale(timeLocale);
     return std::string(text.data(), length);

@@ -34,8 +34,8 @@ std::string CommandLine(int argc, char** argv) {
 void ReportFirstFrame(altavex::Gui& gui) {
     if (!std::getenv("ALTAVEX_REPORT_FIRST_FRAME")) return;
     gui.RedrawIfDirty();
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     std::fprintf(stderr, "first frame at %lld\n", static_cast<long long>(now.count()));
 }
 
@@ -62,10 +62,10 @@ int Run(int argc, char** argv) {
         gui.AttachDisplay(&display);
         MixerSoundPlayer sound;
         ImageLibrary images(home);
-        FrontEnd frontEnd({clock, loop, gui, sound, images,
-                           [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); },
-                           display.Window()},
-                          CommandLine(argc, argv));
+        FrontEnd frontEnd(
+            {clock, loop, gui, sound, images,
+             [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); }, display.Window()},
+            CommandLine(argc, argv));
         try {
             StartFrontEnd(frontEnd);
             ReportFirstFrame(gui);

@@ -9,6 +9,8 @@ struct ProgramEnd {
     int status = 0;
 };
 
-[[noreturn]] inline void EndProgram(int status = 0) { throw ProgramEnd{status}; }
+[[noreturn]] inline void EndProgram(int status = 0) {
+    throw ProgramEnd{status};
+}
 
 }  // namespace altavex

@@ -16,8 +16,7 @@ constexpr std::size_t kSettingLength = 126;
 constexpr std::size_t kStartupSettingLength = 255;
 
 // Cuts at the first zero character and after at most maxCharacters UTF-8 characters.
-std::string Cut(std::string value, std::size_t maxCharacters)
-{
+std::string Cut(std::string value, std::size_t maxCharacters) {
     value.resize(std::min(value.find('\0'), value.size()));
     std::size_t characters = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -30,49 +29,41 @@ std::string Cut(std::string value, std::size_t maxCharacters)
     return value;
 }
 
-bool IsMissing(std::string_view value)
-{
+bool IsMissing(std::string_view value) {
     return value.empty() || value == kUnfound;
 }
 
 std::int16_t Clamp16(long long value, long long low = std::numeric_limits<std::int16_t>::min(),
-                     long long high = std::numeric_limits<std::int16_t>::max())
-{
+                     long long high = std::numeric_limits<std::int16_t>::max()) {
     return static_cast<std::int16_t>(std::clamp(value, low, high));
 }
 
 // The leading number of a value; missing and wordy values give 0.
 std::int16_t Numeric(std::string_view value, long long low = std::numeric_limits<std::int16_t>::min(),
-                     long long high = std::numeric_limits<std::int16_t>::max())
-{
+                     long long high = std::numeric_limits<std::int16_t>::max()) {
     return Clamp16(IsMissing(value) ? 0 : LeadingNumber(value), low, high);
 }
 
-std::string TextOr(std::string value, std::string_view fallback)
-{
+std::string TextOr(std::string value, std::string_view fallback) {
     return IsMissing(value) ? std::string(fallback) : value;
 }
 
 // False for a missing value or exactly "false", true for anything else ("true", "1", "yes").
-bool Flag(std::string_view value)
-{
+bool Flag(std::string_view value) {
     return !IsMissing(value) && value != "false";
 }
 
-std::string MissionName(std::string value)
-{
+std::string MissionName(std::string value) {
     return IsMissing(value) || value == "false" ? std::string("undefined") : value;
 }
 
-std::string Lower(std::string text)
-{
+std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-int PreferredSize(std::string_view value, int fallback)
-{
+int PreferredSize(std::string_view value, int fallback) {
     if (IsMissing(value) || value == "false") {
         return fallback;
     }
@@ -85,18 +76,15 @@ int PreferredSize(std::string_view value, int fallback)
 
 }  // namespace
 
-std::string ReadSetting(std::string_view file, std::string_view section, std::string_view key)
-{
+std::string ReadSetting(std::string_view file, std::string_view section, std::string_view key) {
     return Cut(ReadProfileString(NativePath(file), section, key, kUnfound), kSettingLength);
 }
 
-void WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value)
-{
+void WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
     WriteProfileString(NativePath(file), section, key, value);
 }
 
-FrontSettings ReadFrontSettings(const SettingReader& read)
-{
+FrontSettings ReadFrontSettings(const SettingReader& read) {
     FrontSettings s;
     // The volumes feed the volume sliders and the wave volume (volume x 11), which know 0 to 9 only.
     s.soundvolume = Numeric(read("sound and music", "soundvolume"), 0, 9);
@@ -139,15 +127,13 @@ FrontSettings ReadFrontSettings(const SettingReader& read)
     return s;
 }
 
-void SaveSettings(std::string_view settingsFile, const FrontSettings& settings)
-{
+void SaveSettings(std::string_view settingsFile, const FrontSettings& settings) {
     WriteSetting(settingsFile, "sound and music", "soundvolume", NumberText(settings.soundvolume));
     WriteSetting(settingsFile, "sound and music", "musicvolume", NumberText(settings.musicvolume));
     WriteSetting(settingsFile, "resolution", "clouddetail", NumberText(settings.clouddetail));
 }
 
-std::string ReadStartupSetting(std::string_view section, std::string_view key)
-{
+std::string ReadStartupSetting(std::string_view section, std::string_view key) {
     return Cut(ReadProfileString(NativePath("frontkor.ini"), section, key, ""), kStartupSettingLength);
 }
 

@@ -12,9 +12,9 @@ namespace altavex {
 // Every start-up key of frontkor.ini, as loaded when the front end starts. Screens change fields
 // in memory and write single keys themselves.
 struct FrontSettings {
-    std::int16_t soundvolume = 0;   // 0 to 9
-    std::int16_t musicvolume = 0;   // 0 to 9
-    std::int16_t clouddetail = 0;   // 0 to 4
+    std::int16_t soundvolume = 0;  // 0 to 9
+    std::int16_t musicvolume = 0;  // 0 to 9
+    std::int16_t clouddetail = 0;  // 0 to 4
     std::string exePath;
     std::string exeFile = "korvane.exe";
     std::string resourcePath;
@@ -26,7 +26,7 @@ struct FrontSettings {
     std::int16_t dedicatedserver = 0;
     bool record = false;
     std::string lastfile = "record.rec";
-    std::int16_t difficulty = 1;    // 0 to 2
+    std::int16_t difficulty = 1;  // 0 to 2
     std::string pilotname = "pilot";
     std::int16_t relaxedrealism = 1;
     bool success = false;
@@ -37,8 +37,8 @@ struct FrontSettings {
     std::string multimission = "undefined";
     bool database = false;
     bool movies = false;
-    std::int16_t pilotNation = 0;   // 0 English, 1 American, 2 German
-    int preferredX = 640;           // screen mode the player prefers
+    std::int16_t pilotNation = 0;  // 0 English, 1 American, 2 German
+    int preferredX = 640;          // screen mode the player prefers
     int preferredY = 480;
 };
 

@@ -18,8 +18,7 @@ public:
 
     // The next field, or nothing at the end of the file. A comma just before the end of the file
     // still announces one (empty) field.
-    std::optional<std::string_view> Next(std::optional<ParseError>& error)
-    {
+    std::optional<std::string_view> Next(std::optional<ParseError>& error) {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
             ++pos_;
         }
@@ -56,23 +55,20 @@ public:
 
 private:
     // Counts a line end at i: LF, or CR not followed by LF.
-    void CountLineEnd(std::size_t i)
-    {
+    void CountLineEnd(std::size_t i) {
         if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) {
             ++line_;
         }
     }
 
-    void SkipToFieldEnd()
-    {
+    void SkipToFieldEnd() {
         while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
             ++pos_;
         }
         ConsumeDelimiter();
     }
 
-    void ConsumeDelimiter()
-    {
+    void ConsumeDelimiter() {
         afterComma_ = false;
         if (pos_ == text_.size()) {
             return;
@@ -97,8 +93,7 @@ private:
 
 // The leading decimal number of a key field, fraction included, rounded to the nearest whole
 // number (halves to even); no digits give 0.
-double KeyNumber(std::string_view field)
-{
+double KeyNumber(std::string_view field) {
     std::size_t pos = 0;
     bool negative = false;
     if (pos < field.size() && (field[pos] == '-' || field[pos] == '+')) {
@@ -120,14 +115,12 @@ double KeyNumber(std::string_view field)
 
 }  // namespace
 
-const std::string& TextTable::operator[](int n) const
-{
+const std::string& TextTable::operator[](int n) const {
     static const std::string kEmpty;
     return n >= 0 && n < kSize ? texts[static_cast<std::size_t>(n)] : kEmpty;
 }
 
-std::optional<ParseError> ParseTextTable(std::string_view cp1252Text, TextTable& table)
-{
+std::optional<ParseError> ParseTextTable(std::string_view cp1252Text, TextTable& table) {
     TextTable loaded;
     FieldReader reader(cp1252Text);
     std::optional<ParseError> error;
@@ -160,8 +153,7 @@ std::optional<ParseError> ParseTextTable(std::string_view cp1252Text, TextTable&
     return std::nullopt;
 }
 
-std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable& table)
-{
+std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable& table) {
     const std::optional<std::string> bytes = ReadFileBytes(NativePath(fileName));
     if (!bytes) {
         return ParseError{0, "cannot read " + std::string(fileName)};
@@ -169,30 +161,28 @@ std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable
     return ParseTextTable(*bytes, table);
 }
 
-const char* LanguageFileName(int languageCode)
-{
+const char* LanguageFileName(int languageCode) {
     switch (languageCode) {
-    case 0:
-    case 1:
-        return "res\\front.eng";
-    case 2:
-        return "res\\front.fre";
-    case 3:
-        return "res\\front.ger";
-    default:
-        return nullptr;
+        case 0:
+        case 1:
+            return "res\\front.eng";
+        case 2:
+            return "res\\front.fre";
+        case 3:
+            return "res\\front.ger";
+        default:
+            return nullptr;
     }
 }
 
-std::string CorruptInstallationText(int languageCode)
-{
+std::string CorruptInstallationText(int languageCode) {
     switch (languageCode) {
-    case 2:
-        return "Erreur ! Installation corrompue ; exécutez à nouveau le programme d'installation.";
-    case 3:
-        return "Fehler! Fehlerhafte Installation - starten Sie Setup erneut.";
-    default:
-        return "Error! Corrupt installation, run setup again.";
+        case 2:
+            return "Erreur ! Installation corrompue ; exécutez à nouveau le programme d'installation.";
+        case 3:
+            return "Fehler! Fehlerhafte Installation - starten Sie Setup erneut.";
+        default:
+            return "Error! Corrupt installation, run setup again.";
     }
 }
 

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     SDL_Surface* picture = IMG_Load(argv[1]);
     SDL_BlitSurface(picture, nullptr, SDL_GetWindowSurface(window), nullptr);
     SDL_UpdateWindowSurface(window);
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     std::printf("first frame at %lld\n", static_cast<long long>(now.count()));
     SDL_FreeSurface(picture);
     SDL_DestroyWindow(window);

@@ -39,7 +39,8 @@ struct RequesterLayout {
     static constexpr Colour kSelectedBack{64, 64, 64};
     static constexpr double kRowPoints = 9.75;
     // tick, cross, up arrow, down arrow
-    static constexpr std::array<Rect, 4> kButtons{{{41, 162, 41, 41}, {239, 162, 41, 41}, {25, 99, 17, 18}, {278, 99, 17, 18}}};
+    static constexpr std::array<Rect, 4> kButtons{
+        {{41, 162, 41, 41}, {239, 162, 41, 41}, {25, 99, 17, 18}, {278, 99, 17, 18}}};
     static constexpr Rect kBulb{144, 0, 31, 24};
 };
 

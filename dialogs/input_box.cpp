@@ -73,6 +73,8 @@ void InputBoxDialog::OnKeyPress(std::int32_t charCode) {
 std::string FrontEnd::InputBox(const std::string& defaulttext, Widget& owner) {
     return inputBox().InputBox(defaulttext, owner);
 }
-InputBoxDialog& FrontEnd::inputBox() { return Lazily(inputBox_); }
+InputBoxDialog& FrontEnd::inputBox() {
+    return Lazily(inputBox_);
+}
 
 }  // namespace altavex

@@ -20,7 +20,9 @@ public:
     // What the player sees, for tests.
     const std::string& FieldText() const { return inputText_.Text(); }
     bool FieldHasFocus() const { return frontEnd_.gui().Focus() == &inputText_; }
-    bool ButtonHighlighted(int i) const { return butt_[i].highlightFlag && butt_[i].picture->Shows(butt_[i].highlighted); }
+    bool ButtonHighlighted(int i) const {
+        return butt_[i].highlightFlag && butt_[i].picture->Shows(butt_[i].highlighted);
+    }
 
     enum Button { kTick = 0, kCross = 1 };
 

@@ -86,7 +86,8 @@ void RequesterDialog::OnButtClick(int i) {
                 ShowRows();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -105,7 +106,11 @@ void RequesterDialog::OnRowDoubleClick(int r) {
     Close();
 }
 
-std::int16_t FrontEnd::Requester(Widget& owner, int numentries) { return requester().Requester(owner, numentries); }
-RequesterDialog& FrontEnd::requester() { return Lazily(requester_); }
+std::int16_t FrontEnd::Requester(Widget& owner, int numentries) {
+    return requester().Requester(owner, numentries);
+}
+RequesterDialog& FrontEnd::requester() {
+    return Lazily(requester_);
+}
 
 }  // namespace altavex

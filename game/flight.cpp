@@ -16,34 +16,50 @@ std::string Hex(std::int32_t value) {
     return text;
 }
 
-std::string YesNo(std::int32_t flag) { return flag != 0 ? "yes" : "no"; }
+std::string YesNo(std::int32_t flag) {
+    return flag != 0 ? "yes" : "no";
+}
 
 const char* NationName(std::int32_t nation) {
     switch (nation) {
-        case 0: return "UK";
-        case 1: return "US";
-        case 2: return "Germany";
-        case 3: return "Italy";
-        default: return "unknown";
+        case 0:
+            return "UK";
+        case 1:
+            return "US";
+        case 2:
+            return "Germany";
+        case 3:
+            return "Italy";
+        default:
+            return "unknown";
     }
 }
 
 const char* GameModeName(std::int32_t mode) {
     switch (mode) {
-        case 0: return "campaign";
-        case 1: return "instant action";
-        case 3: return "network";
-        case 4: return "replay";
-        default: return "unknown";
+        case 0:
+            return "campaign";
+        case 1:
+            return "instant action";
+        case 3:
+            return "network";
+        case 4:
+            return "replay";
+        default:
+            return "unknown";
     }
 }
 
 const char* RecordingModeName(std::int32_t mode) {
     switch (mode) {
-        case 0: return "off";
-        case 1: return "record";
-        case 2: return "play back";
-        default: return "unknown";
+        case 0:
+            return "off";
+        case 1:
+            return "record";
+        case 2:
+            return "play back";
+        default:
+            return "unknown";
     }
 }
 
@@ -68,11 +84,16 @@ std::variant<GameOptions, GameOptionsError> ParseGameOptions(const std::vector<s
         }
         if (word.starts_with("-p") && !word.starts_with("--")) continue;
         std::optional<std::int32_t>* slot = nullptr;
-        if (word == "--sound") slot = &options.soundVolume;
-        else if (word == "--music") slot = &options.musicVolume;
-        else if (word == "--cloud") slot = &options.cloudDetail;
-        else if (word == "--mode") slot = &options.screenMode;
-        else return GameOptionsError{"unknown option \"" + std::string(word) + "\""};
+        if (word == "--sound")
+            slot = &options.soundVolume;
+        else if (word == "--music")
+            slot = &options.musicVolume;
+        else if (word == "--cloud")
+            slot = &options.cloudDetail;
+        else if (word == "--mode")
+            slot = &options.screenMode;
+        else
+            return GameOptionsError{"unknown option \"" + std::string(word) + "\""};
         if (i + 1 >= arguments.size()) return GameOptionsError{std::string(word) + " needs a number"};
         const std::string_view number = arguments[++i];
         std::int32_t value = 0;
@@ -116,8 +137,8 @@ std::vector<std::string> DescribeLaunch(const GameLaunchRecord& launch) {
         "Sound device: " + n(launch.soundDevice) + "   Music device: " + n(launch.musicDevice),
     };
     if (launch.networkGame != 0) {
-        lines.push_back("Network game: " + n(NetworkPlayers(launch)) + " players   Dedicated server: " +
-                        YesNo(launch.dedicatedServer));
+        lines.push_back("Network game: " + n(NetworkPlayers(launch)) +
+                        " players   Dedicated server: " + YesNo(launch.dedicatedServer));
         lines.push_back("Options: " + launch.options.text);
     }
     return lines;
@@ -125,10 +146,17 @@ std::vector<std::string> DescribeLaunch(const GameLaunchRecord& launch) {
 
 std::string RecordingText(const GameLaunchRecord& launch, const FlightValues& values) {
     return "Altavex flight recording\n"
-           "mission=" + launch.missionFile.text + "\n"
-           "pilot=" + launch.playerName.text + "\n"
-           "aircraft=" + std::to_string(launch.aircraft) + "\n"
-           "clouddetail=" + std::to_string(values.cloudDetail) + "\n";
+           "mission=" +
+           launch.missionFile.text +
+           "\n"
+           "pilot=" +
+           launch.playerName.text +
+           "\n"
+           "aircraft=" +
+           std::to_string(launch.aircraft) +
+           "\n"
+           "clouddetail=" +
+           std::to_string(values.cloudDetail) + "\n";
 }
 
 std::vector<std::string> ReplayLines(const std::optional<std::string>& recording, const std::string& fileName) {

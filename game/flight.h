@@ -7,9 +7,9 @@
 #include "support/records/game_launch_record.h"
 
 #include <optional>
-#include <variant>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace altavex {

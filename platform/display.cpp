@@ -13,8 +13,8 @@ Display::Display(const std::string& caption) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("no display: ") + SDL_GetError());
     }
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                               SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_HIDDEN);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
 }
 
@@ -25,7 +25,8 @@ void Display::ChooseWayOfDrawing() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) || width != 640 || height != 480;
+    const bool fullScreen =
+        (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) || width != 640 || height != 480;
     if (!fullScreen && SDL_GetWindowSurface(window_)) {
         way_ = Way::WindowSurface;
         return;
@@ -49,20 +50,26 @@ Display::~Display() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void Display::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+void Display::SetCaption(const std::string& caption) {
+    SDL_SetWindowTitle(window_, caption.c_str());
+}
 
 void Display::SetIcon(SDL_Surface* icon) {
     if (icon) SDL_SetWindowIcon(window_, icon);
 }
 
-void Display::Show() { SDL_ShowWindow(window_); }
+void Display::Show() {
+    SDL_ShowWindow(window_);
+}
 
 void Display::SizeForClient(int width, int height) {
     // SDL sizes the inside of a window; the frame comes on top of it.
     if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) SDL_SetWindowSize(window_, width, height);
 }
 
-void Display::PlaceTopLeft() { SDL_SetWindowPosition(window_, 0, 0); }
+void Display::PlaceTopLeft() {
+    SDL_SetWindowPosition(window_, 0, 0);
+}
 
 void Display::SetBackgroundColour(unsigned char r, unsigned char g, unsigned char b) {
     back_[0] = r;

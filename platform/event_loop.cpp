@@ -8,7 +8,9 @@ void EventLoop::Register(Timer* timer) {
     if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);
 }
 
-void EventLoop::Unregister(Timer* timer) { std::erase(timers_, timer); }
+void EventLoop::Unregister(Timer* timer) {
+    std::erase(timers_, timer);
+}
 
 std::optional<std::uint64_t> EventLoop::NextDeadline() const {
     std::optional<std::uint64_t> next;
@@ -59,14 +61,18 @@ Timer::Timer(EventLoop& loop, std::uint32_t intervalMs, std::function<void()> on
     loop_.Register(this);
 }
 
-Timer::~Timer() { loop_.Unregister(this); }
+Timer::~Timer() {
+    loop_.Unregister(this);
+}
 
 void Timer::Start() {
     running_ = true;
     deadline_ = loop_.clock().NowMs() + intervalMs_;
 }
 
-void Timer::Stop() { running_ = false; }
+void Timer::Stop() {
+    running_ = false;
+}
 
 void Timer::SetInterval(std::uint32_t ms) {
     intervalMs_ = ms;

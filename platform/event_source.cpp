@@ -10,22 +10,32 @@ namespace {
 
 MouseButton ToMouseButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        default: return MouseButton::Other;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        default:
+            return MouseButton::Other;
     }
 }
 
 // SDL's events that the widget layer understands; the rest are dropped here.
 std::optional<InputEvent> Translate(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_MOUSEMOTION: return InputEvent::Move(e.motion.x, e.motion.y);
-        case SDL_MOUSEBUTTONDOWN: return InputEvent::Down(e.button.x, e.button.y, ToMouseButton(e.button.button));
-        case SDL_MOUSEBUTTONUP: return InputEvent::Up(e.button.x, e.button.y, ToMouseButton(e.button.button));
-        case SDL_KEYDOWN: return InputEvent::Key(e.key.keysym.sym);
-        case SDL_TEXTINPUT: return InputEvent::Text(e.text.text);
-        case SDL_QUIT: return InputEvent::Of(InputEvent::Kind::Terminate);
+        case SDL_MOUSEMOTION:
+            return InputEvent::Move(e.motion.x, e.motion.y);
+        case SDL_MOUSEBUTTONDOWN:
+            return InputEvent::Down(e.button.x, e.button.y, ToMouseButton(e.button.button));
+        case SDL_MOUSEBUTTONUP:
+            return InputEvent::Up(e.button.x, e.button.y, ToMouseButton(e.button.button));
+        case SDL_KEYDOWN:
+            return InputEvent::Key(e.key.keysym.sym);
+        case SDL_TEXTINPUT:
+            return InputEvent::Text(e.text.text);
+        case SDL_QUIT:
+            return InputEvent::Of(InputEvent::Kind::Terminate);
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent::Close();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -34,8 +44,10 @@ std::optional<InputEvent> Translate(const SDL_Event& e) {
             }
             return std::nullopt;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: return InputEvent::Of(InputEvent::Kind::Expose);
-        default: return std::nullopt;
+        case SDL_RENDER_DEVICE_RESET:
+            return InputEvent::Of(InputEvent::Kind::Expose);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -98,7 +110,7 @@ std::optional<InputEvent> ScriptedEventSource::WaitEvent(std::optional<std::uint
     if (auto* ms = std::get_if<std::uint64_t>(&step)) {
         // Advance no further than the next deadline, so that each timer tick is seen.
         std::uint64_t target = clock_.NowMs() + *ms;
-        if (deadlineMs && *deadlineMs < target && *deadlineMs > clock_.NowMs()) {
+        if (deadlineMs && *deadlineMs<target&& * deadlineMs> clock_.NowMs()) {
             steps_.emplace_front(target - *deadlineMs);
             target = *deadlineMs;
         }

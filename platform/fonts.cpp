@@ -11,7 +11,8 @@ namespace altavex {
 FontLibrary::FontLibrary() {
     const char* dir = std::getenv("ALTAVEX_FONT_DIR");
     directory_ = dir && *dir ? dir : "/usr/share/fonts/truetype/liberation";
-    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
@@ -22,9 +23,13 @@ TTF_Font* FontLibrary::Get(const FontSpec& spec) {
     if (auto found = open_.find(spec); found != open_.end()) return found->second;
     std::string file;
     switch (spec.face) {
-        case FontFace::CourierNew: file = spec.bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf"; break;
+        case FontFace::CourierNew:
+            file = spec.bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf";
+            break;
         case FontFace::Arial:
-        case FontFace::SmallFonts: file = spec.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf"; break;
+        case FontFace::SmallFonts:
+            file = spec.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+            break;
     }
     TTF_Font* font = TTF_OpenFont((directory_ / file).string().c_str(), PixelSize(spec.points));
     if (!font) throw std::runtime_error("cannot open the font " + (directory_ / file).string() + ": " + TTF_GetError());

@@ -122,8 +122,8 @@ void Gui::Dispatch(const InputEvent& event) {
             if (!target) break;
             captured_ = target;
             const std::uint64_t now = loop_.clock().NowMs();
-            const bool isDouble = event.button == MouseButton::Left && target == lastDown_ &&
-                                  now - lastDownMs_ <= kDoubleClickMs;
+            const bool isDouble =
+                event.button == MouseButton::Left && target == lastDown_ && now - lastDownMs_ <= kDoubleClickMs;
             if (event.button == MouseButton::Left) {
                 lastDown_ = isDouble ? nullptr : target;
                 lastDownMs_ = now;
@@ -179,7 +179,9 @@ void Gui::Dispatch(const InputEvent& event) {
         case Kind::Terminate:
             if (onTerminate) onTerminate();
             break;
-        case Kind::Expose: Invalidate(); break;
+        case Kind::Expose:
+            Invalidate();
+            break;
     }
 }
 

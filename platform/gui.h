@@ -36,7 +36,10 @@ public:
     EventLoop& loop() { return loop_; }
     FontLibrary& fonts() { return fonts_; }
     // The real window, when there is one; the canvas is presented there after each redraw.
-    void AttachDisplay(Display* display) { display_ = display; Invalidate(); }
+    void AttachDisplay(Display* display) {
+        display_ = display;
+        Invalidate();
+    }
     Display* display() const { return display_; }
 
     // Top-level windows, back to front.

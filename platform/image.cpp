@@ -9,9 +9,15 @@
 
 namespace altavex {
 
-ImageData::~ImageData() { SDL_FreeSurface(surface_); }
-int ImageData::Width() const { return surface_->w; }
-int ImageData::Height() const { return surface_->h; }
+ImageData::~ImageData() {
+    SDL_FreeSurface(surface_);
+}
+int ImageData::Width() const {
+    return surface_->w;
+}
+int ImageData::Height() const {
+    return surface_->h;
+}
 
 Image ImageLibrary::LoadFile(const std::filesystem::path& file) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());

@@ -11,7 +11,9 @@ namespace altavex {
 
 namespace {
 
-SDL_Rect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_Rect ToSdl(const Rect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
@@ -34,13 +36,17 @@ void BlitClipped(SDL_Surface* source, SDL_Surface* canvas, int x, int y, const R
     SDL_SetClipRect(canvas, nullptr);
 }
 
-SDL_Color ToSdlColour(Colour c) { return {c.r, c.g, c.b, 255}; }
+SDL_Color ToSdlColour(Colour c) {
+    return {c.r, c.g, c.b, 255};
+}
 
 }  // namespace
 
 // ---- Widget ----
 
-Widget::Widget(Widget* parent, Rect rect) : rect_(rect) { SetParent(parent); }
+Widget::Widget(Widget* parent, Rect rect) : rect_(rect) {
+    SetParent(parent);
+}
 
 Widget::~Widget() {
     if (Gui* gui = FindGui()) gui->Forget(this);
@@ -128,7 +134,9 @@ Gui* Widget::FindGui() const {
     return top ? &top->gui() : nullptr;
 }
 
-bool Widget::HandleKey(std::int32_t key) { return onKeyDown && onKeyDown(key); }
+bool Widget::HandleKey(std::int32_t key) {
+    return onKeyDown && onKeyDown(key);
+}
 
 void Widget::DrawTree(SDL_Surface* canvas, int originX, int originY, const Rect& clip) const {
     if (!visible_) return;
@@ -167,14 +175,18 @@ void Shape::SetColour(Colour colour) {
     Invalidate();
 }
 
-void Shape::Draw(SDL_Surface* canvas, const Rect&, const Rect& clip) const { Fill(canvas, clip, colour_); }
+void Shape::Draw(SDL_Surface* canvas, const Rect&, const Rect& clip) const {
+    Fill(canvas, clip, colour_);
+}
 
 // ---- Label ----
 
 Label::Label(Widget* parent, Rect rect, FontSpec font, Colour colour, Align align)
     : Widget(parent, rect), font_(font), colour_(colour), align_(align) {}
 
-Label::~Label() { DropRendering(); }
+Label::~Label() {
+    DropRendering();
+}
 
 void Label::DropRendering() {
     if (rendered_) SDL_FreeSurface(rendered_);
@@ -245,9 +257,8 @@ TextBox::TextBox(Widget* parent, Rect rect, FontSpec font, Colour text, Colour b
 TextBox::~TextBox() = default;
 
 std::size_t TextBox::CharacterCount() const {
-    return static_cast<std::size_t>(std::count_if(text_.begin(), text_.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        text_.begin(), text_.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void TextBox::SetText(std::string utf8) {
@@ -286,9 +297,12 @@ void TextBox::HandleText(const std::string& utf8) {
     while (i < utf8.size()) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         const std::string character = utf8.substr(i, length);
         i += length;
         if (onKeyPress) onKeyPress(lead < 0x80 ? lead : '?');
@@ -331,9 +345,13 @@ void TextBox::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) 
 
 // ---- TopWindow ----
 
-TopWindow::TopWindow(Gui& gui, Rect rect) : Widget(nullptr, rect), gui_(gui) { SetVisible(false); }
+TopWindow::TopWindow(Gui& gui, Rect rect) : Widget(nullptr, rect), gui_(gui) {
+    SetVisible(false);
+}
 
-TopWindow::~TopWindow() { gui_.RemoveWindow(this); }
+TopWindow::~TopWindow() {
+    gui_.RemoveWindow(this);
+}
 
 void TopWindow::SetBackground(Colour colour, bool opaque) {
     background_ = colour;

@@ -41,7 +41,7 @@ public:
     const Rect& Bounds() const { return rect_; }  // relative to the parent
     void SetBounds(Rect rect);
     void Move(int x, int y) { SetBounds({x, y, rect_.w, rect_.h}); }
-    Rect ScreenBounds() const;                      // on the canvas
+    Rect ScreenBounds() const;  // on the canvas
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);

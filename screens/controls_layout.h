@@ -28,7 +28,9 @@ struct ControlsLayout {
     static constexpr int kActionLeft = 104, kActionWidth = 264;
     static constexpr int kInputLeft = 384, kInputWidth = 200;
     static constexpr double kRowPoints = 9.75;
-    static constexpr Rect ActionRect(int row) { return {kActionLeft, kRowTop + kRowStep * row, kActionWidth, kRowHeight}; }
+    static constexpr Rect ActionRect(int row) {
+        return {kActionLeft, kRowTop + kRowStep * row, kActionWidth, kRowHeight};
+    }
     static constexpr Rect InputRect(int row) { return {kInputLeft, kRowTop + kRowStep * row, kInputWidth, kRowHeight}; }
     static constexpr Colour kActionColour{192, 192, 0};
     static constexpr Colour kInputColour{255, 128, 0};

@@ -30,7 +30,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ControlsScreen& FrontEnd::controlsScreen() { return Lazily(controlsScreen_); }
+ControlsScreen& FrontEnd::controlsScreen() {
+    return Lazily(controlsScreen_);
+}
 
 std::string CaptureControl(FrontEnd& frontEnd) {
     std::int32_t input = 0, extra = 0;
@@ -287,7 +289,8 @@ void ControlsScreen::OnActiveButtonClick(int i) {
                 ShowList();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -15,8 +15,12 @@ namespace {
 // The mission text of a replay: the game takes the mission from the recording.
 constexpr const char* kReplayMission = "get this from record file";
 
-TextField WithTerminator(std::string text) { return {std::move(text), TextForm::WithTerminator}; }
-TextField BlankPadded(std::string text) { return {std::move(text), TextForm::BlankPadded}; }
+TextField WithTerminator(std::string text) {
+    return {std::move(text), TextForm::WithTerminator};
+}
+TextField BlankPadded(std::string text) {
+    return {std::move(text), TextForm::BlankPadded};
+}
 
 }  // namespace
 
@@ -48,9 +52,8 @@ GameLaunchRecord Launcher::CommonRecord(std::int32_t key1, std::int32_t key2) co
 }
 
 void Launcher::LaunchGame(const std::string& msnfile, std::int32_t key1, std::int32_t key2,
-                          const std::string& pilotName, std::int16_t pilotNat, std::int16_t difficulty,
-                          bool quickstart, std::int16_t realism, bool record, const std::string& recordFile,
-                          std::int16_t plane) {
+                          const std::string& pilotName, std::int16_t pilotNat, std::int16_t difficulty, bool quickstart,
+                          std::int16_t realism, bool record, const std::string& recordFile, std::int16_t plane) {
     PrepareLaunch();
     GameLaunchRecord launch = CommonRecord(key1, key2);
     launch.playerName = WithTerminator(pilotName);
@@ -104,6 +107,8 @@ void Launcher::Start(const GameLaunchRecord& record) {
     EndProgram(0);
 }
 
-Launcher& FrontEnd::launcher() { return Lazily(launcher_); }
+Launcher& FrontEnd::launcher() {
+    return Lazily(launcher_);
+}
 
 }  // namespace altavex

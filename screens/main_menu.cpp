@@ -18,8 +18,17 @@ namespace altavex {
 
 namespace {
 
-enum Button { kCampaign = 0, kMultiplayer = 1, kReplay = 2, kInstantAction = 3, kMedal = 4, kDatabase = 5,
-              kOptions = 6, kUnused = 7, kQuit = 8 };
+enum Button {
+    kCampaign = 0,
+    kMultiplayer = 1,
+    kReplay = 2,
+    kInstantAction = 3,
+    kMedal = 4,
+    kDatabase = 5,
+    kOptions = 6,
+    kUnused = 7,
+    kQuit = 8
+};
 
 // The game mode a replay is launched with, and the one the return from the game reports.
 constexpr std::int32_t kReplayGameMode = 4;
@@ -105,7 +114,9 @@ void MainMenu::Load() {
     frontEnd_.gui().SetFocus(nullptr);
 }
 
-void MainMenu::ShowScreen() { ShowScreenCommon(PlayMode::Sync); }
+void MainMenu::ShowScreen() {
+    ShowScreenCommon(PlayMode::Sync);
+}
 
 bool MainMenu::EndsAfterLighting(int i) const {
     return i == kMedal || (i == kDatabase && !frontEnd_.settings.database);
@@ -140,7 +151,8 @@ void MainMenu::OnActiveButtonClick(int i) {
             PlaySound("\\res\\click1.wav", PlayMode::Sync);
             ExitFrontEnd(frontEnd_, true);
             break;
-        default: break;  // the medal button and the unused one do nothing
+        default:
+            break;  // the medal button and the unused one do nothing
     }
 }
 

@@ -16,7 +16,9 @@ constexpr int kMinimumWidth = 640;
 
 }  // namespace
 
-OptionsScreen& FrontEnd::optionsScreen() { return Lazily(optionsScreen_); }
+OptionsScreen& FrontEnd::optionsScreen() {
+    return Lazily(optionsScreen_);
+}
 
 OptionsScreen::OptionsScreen(FrontEnd& frontEnd) : MenuScreen(frontEnd, kOptionsLayout) {}
 
@@ -66,7 +68,8 @@ void OptionsScreen::OnActiveButtonClick(int i) {
             frontEnd_.mainMenu().ShowScreen();
             Hide();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -93,7 +96,8 @@ void OptionsScreen::ChooseResolution() {
     const std::string& entry = frontEnd_.requesterList[chosen];
     const auto separator = entry.find(" x ");
     const int width = static_cast<int>(LeadingNumber(entry));
-    const int height = separator == std::string::npos ? 0 : static_cast<int>(LeadingNumber(entry.substr(separator + 3)));
+    const int height =
+        separator == std::string::npos ? 0 : static_cast<int>(LeadingNumber(entry.substr(separator + 3)));
     SelectScreenMode(displays, width, height);
 
     if (displays.currentMode >= 0) {

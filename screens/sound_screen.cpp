@@ -20,11 +20,15 @@ constexpr std::uint32_t kLampStepMs = 150;
 constexpr int kMaxStep = 9;
 constexpr int kOptions = 6;  // sound device options 0 to 5; only 0 and 1 are on screen
 
-bool OnScreen(const Rect& r) { return r.w > 0 && r.x < 640 && r.y < 480; }
+bool OnScreen(const Rect& r) {
+    return r.w > 0 && r.x < 640 && r.y < 480;
+}
 
 }  // namespace
 
-SoundScreen& FrontEnd::soundScreen() { return Lazily(soundScreen_); }
+SoundScreen& FrontEnd::soundScreen() {
+    return Lazily(soundScreen_);
+}
 
 SoundScreen::SoundScreen(FrontEnd& frontEnd)
     : MenuScreen(frontEnd, kSoundLayout),
@@ -203,7 +207,8 @@ void SoundScreen::OnLampTimer() {
     ClearLamps();
     if (lampPhase_) {
         const int option = frontEnd_.soundDeviceOption;
-        if (option >= 0 && option < kOptions) lamp_[option + L::kFirstLamp]->SetPicture(lampLit_[option + L::kFirstLamp]);
+        if (option >= 0 && option < kOptions)
+            lamp_[option + L::kFirstLamp]->SetPicture(lampLit_[option + L::kFirstLamp]);
         lamp_[L::kMusicLamp]->SetPicture(lampLit_[L::kMusicLamp]);
         lampPhase_ = false;
     } else {

@@ -12,8 +12,7 @@ constexpr std::size_t kControlNameSize = 255;
 
 // Devices opened by a capture stay open for the next one. Never destroyed: closing them after
 // SDL has shut down would touch freed devices.
-altavex::ControlCapture& Capture()
-{
+altavex::ControlCapture& Capture() {
     static auto* capture = new altavex::ControlCapture;
     return *capture;
 }
@@ -22,25 +21,19 @@ altavex::ControlCapture& Capture()
 
 extern "C" {
 
-int32_t GetControl(void* window, int32_t* input, int32_t* extra)
-{
-    if (window == nullptr || input == nullptr || extra == nullptr)
-        return 0;
+int32_t GetControl(void* window, int32_t* input, int32_t* extra) {
+    if (window == nullptr || input == nullptr || extra == nullptr) return 0;
     const Uint32 windowId = SDL_GetWindowID(static_cast<SDL_Window*>(window));
-    if (windowId == 0)
-        return 0;
+    if (windowId == 0) return 0;
     const auto captured = Capture().WaitForControl(windowId);
-    if (!captured)
-        return 0;
+    if (!captured) return 0;
     *input = captured->input;
     *extra = captured->extra;
     return 1;
 }
 
-int32_t GetControlName(int32_t input, char* name)
-{
-    if (name == nullptr)
-        return 0;
+int32_t GetControlName(int32_t input, char* name) {
+    if (name == nullptr) return 0;
     const std::string text = altavex::ControlName(input);
     altavex::CopyToCBuffer(name, kControlNameSize, text);
     return text.empty() ? 0 : 1;

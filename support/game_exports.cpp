@@ -15,15 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace altavex;
 
-std::string_view AsBytes(const unsigned char* record, std::size_t size)
-{
+std::string_view AsBytes(const unsigned char* record, std::size_t size) {
     return {reinterpret_cast<const char*>(record), size};
 }
 
 // The game directory of the record as a native folder; a relative one (or none) is taken from
 // the current working directory.
-fs::path GameFolder(const std::string& gameDirectory)
-{
+fs::path GameFolder(const std::string& gameDirectory) {
     const fs::path folder = gameDirectory.empty() ? fs::path(".") : NativePath(gameDirectory);
     std::error_code error;
     const fs::path absolute = fs::absolute(folder, error);
@@ -34,20 +32,15 @@ fs::path GameFolder(const std::string& gameDirectory)
 
 extern "C" {
 
-int32_t StartGame(int32_t /*flags*/, const unsigned char* record)
-{
-    if (record == nullptr)
-        return kNoRecord;
+int32_t StartGame(int32_t /*flags*/, const unsigned char* record) {
+    if (record == nullptr) return kNoRecord;
     const auto launch = DecodeGameLaunchRecord({record, kGameLaunchRecordSize});
-    if (!launch)
-        return kRecordWrongSizeField;
+    if (!launch) return kRecordWrongSizeField;
     std::vector<std::string> command = SplitCommand(launch->gameCommand.text);
-    if (command.empty())
-        return kNoGameCommand;
+    if (command.empty()) return kNoGameCommand;
 
     const fs::path recordFile = LaunchRecordFile();
-    if (!WriteFileAtomically(recordFile, AsBytes(record, kGameLaunchRecordSize)))
-        return kRecordFileNotWritten;
+    if (!WriteFileAtomically(recordFile, AsBytes(record, kGameLaunchRecordSize))) return kRecordFileNotWritten;
 
     ProcessLaunch process;
     process.workingDirectory = GameFolder(launch->gameDirectory.text);
@@ -63,22 +56,17 @@ int32_t StartGame(int32_t /*flags*/, const unsigned char* record)
     return kHandOverOk;
 }
 
-int32_t GetFrontEndParams(unsigned char* record)
-{
-    if (record == nullptr)
-        return kNoRecord;
+int32_t GetFrontEndParams(unsigned char* record) {
+    if (record == nullptr) return kNoRecord;
     int32_t presetSize = 0;
     std::memcpy(&presetSize, record, sizeof presetSize);
-    if (presetSize != static_cast<int32_t>(kFrontEndReturnRecordSize))
-        return kWrongPresetSize;
+    if (presetSize != static_cast<int32_t>(kFrontEndReturnRecordSize)) return kWrongPresetSize;
 
     const fs::path file = ReturnRecordFile();
     const auto bytes = ReadFileBytes(file);
-    if (!bytes)
-        return kRecordFileMissing;
+    if (!bytes) return kRecordFileMissing;
     const int32_t check = CheckReturnFile(*bytes, kFrontEndReturnRecordSize);
-    if (check != kHandOverOk)
-        return check;
+    if (check != kHandOverOk) return check;
     std::memcpy(record, bytes->data(), kFrontEndReturnRecordSize);
     // A return record is used once: a later plain "fromgame" must not bring back old values.
     std::error_code ignored;
@@ -86,19 +74,14 @@ int32_t GetFrontEndParams(unsigned char* record)
     return kHandOverOk;
 }
 
-int32_t GetGameParams(unsigned char* record)
-{
-    if (record == nullptr)
-        return kNoRecord;
+int32_t GetGameParams(unsigned char* record) {
+    if (record == nullptr) return kNoRecord;
     const fs::path file = LaunchRecordFile();
     const auto bytes = ReadFileBytes(file);
-    if (!bytes)
-        return kRecordFileMissing;
-    if (bytes->size() != kGameLaunchRecordSize)
-        return kRecordFileWrongLength;
+    if (!bytes) return kRecordFileMissing;
+    if (bytes->size() != kGameLaunchRecordSize) return kRecordFileWrongLength;
     const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    if (!DecodeGameLaunchRecord({raw, kGameLaunchRecordSize}))
-        return kRecordWrongSizeField;
+    if (!DecodeGameLaunchRecord({raw, kGameLaunchRecordSize})) return kRecordWrongSizeField;
     std::memcpy(record, bytes->data(), kGameLaunchRecordSize);
     // Each launch is flown once; a game started by hand later finds no stale record.
     std::error_code ignored;
@@ -106,13 +89,10 @@ int32_t GetGameParams(unsigned char* record)
     return kHandOverOk;
 }
 
-int32_t SetFrontEndParams(const unsigned char* record)
-{
-    if (record == nullptr)
-        return kNoRecord;
+int32_t SetFrontEndParams(const unsigned char* record) {
+    if (record == nullptr) return kNoRecord;
     const std::span<const std::uint8_t> bytes(record, kFrontEndReturnRecordSize);
-    if (!DecodeFrontEndReturnRecord(bytes))
-        return kWrongPresetSize;
+    if (!DecodeFrontEndReturnRecord(bytes)) return kWrongPresetSize;
     return WriteFileAtomically(ReturnRecordFile(), SealReturnRecord(bytes)) ? kHandOverOk : kRecordFileNotWritten;
 }
 

@@ -19,16 +19,13 @@ std::optional<altavex::LanguageResources> openResources;
 
 // The resource name is a folder followed directly by a file name, written the Windows way, with
 // or without the ".mlt" extension; relative names are taken from the front-end folder.
-std::optional<std::filesystem::path> ResourceFile(std::string_view name)
-{
+std::optional<std::filesystem::path> ResourceFile(std::string_view name) {
     std::string file = altavex::Cp1252ToUtf8(name);
     std::replace(file.begin(), file.end(), '\\', '/');
-    if (!altavex::MatchesWildcard(file, "*.mlt"))
-        file += ".mlt";
+    if (!altavex::MatchesWildcard(file, "*.mlt")) file += ".mlt";
     if (std::filesystem::path(file).is_relative()) {
         const auto paths = altavex::ReadInstallPaths(altavex::InstallationFolder());
-        if (!paths)
-            return std::nullopt;
+        if (!paths) return std::nullopt;
         file = paths->frontEnd.string() + "/" + file;
     }
     return altavex::NativePath(file);
@@ -38,17 +35,13 @@ std::optional<std::filesystem::path> ResourceFile(std::string_view name)
 
 extern "C" {
 
-int32_t MLT_OpenResources(const char* name)
-{
+int32_t MLT_OpenResources(const char* name) {
     openResources.reset();
-    if (name == nullptr || *name == '\0')
-        return 0;
+    if (name == nullptr || *name == '\0') return 0;
     const auto file = ResourceFile(name);
-    if (!file)
-        return 0;
+    if (!file) return 0;
     const auto bytes = altavex::ReadFileBytes(*file);
-    if (!bytes)
-        return 0;
+    if (!bytes) return 0;
     auto parsed = altavex::ParseLanguageResources(*bytes);
     if (parsed.error) {
         // Worth a word on the console: the front end only sees briefings without texts.
@@ -59,24 +52,19 @@ int32_t MLT_OpenResources(const char* name)
     return 1;
 }
 
-int32_t MLT_CloseResources(void)
-{
+int32_t MLT_CloseResources(void) {
     openResources.reset();
     return 1;
 }
 
-int32_t MLT_GetString(int32_t number, int32_t language, char* buffer, int32_t* length)
-{
-    if (buffer == nullptr)
-        return 0;
+int32_t MLT_GetString(int32_t number, int32_t language, char* buffer, int32_t* length) {
+    if (buffer == nullptr) return 0;
     const std::string* text = openResources ? openResources->Find(number, language) : nullptr;
     // The texts are Windows-1252 already, as the buffer wants them.
     const std::size_t count = text ? std::min(text->size(), kStringBufferSize - 1) : 0;
-    if (text)
-        std::copy_n(text->begin(), count, buffer);
+    if (text) std::copy_n(text->begin(), count, buffer);
     buffer[count] = '\0';
-    if (length != nullptr)
-        *length = static_cast<int32_t>(count);
+    if (length != nullptr) *length = static_cast<int32_t>(count);
     return text ? 1 : 0;
 }
 

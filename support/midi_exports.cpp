@@ -5,10 +5,8 @@
 
 extern "C" {
 
-int32_t MidiGetDevices(char* outputNames, char* secondTable, int32_t* count)
-{
-    if (outputNames == nullptr || secondTable == nullptr || count == nullptr)
-        return 0;
+int32_t MidiGetDevices(char* outputNames, char* secondTable, int32_t* count) {
+    if (outputNames == nullptr || secondTable == nullptr || count == nullptr) return 0;
     const altavex::MidiPorts ports = altavex::ListMidiPorts(altavex::SupportIniFile());
     *count = static_cast<int32_t>(altavex::FillMidiTable(outputNames, ports.outputs));
     altavex::FillMidiTable(secondTable, ports.inputs);

@@ -15,13 +15,11 @@ constexpr int32_t kMaxWaveVolume = 99;
 // Starts at [audio] wavevolume of support.ini the first time it is asked for or set.
 std::optional<int32_t> waveVolume;
 
-int32_t ClampVolume(int32_t volume)
-{
+int32_t ClampVolume(int32_t volume) {
     return std::clamp(volume, 0, kMaxWaveVolume);
 }
 
-int32_t CurrentWaveVolume()
-{
+int32_t CurrentWaveVolume() {
     if (!waveVolume) {
         const auto configured = altavex::ParseWholeNumber(
             altavex::ReadProfileString(altavex::SupportIniFile(), "audio", "wavevolume", "99"));
@@ -35,16 +33,13 @@ int32_t CurrentWaveVolume()
 
 extern "C" {
 
-int32_t GetWaveOutVolume(int32_t* volume)
-{
-    if (volume == nullptr)
-        return 0;
+int32_t GetWaveOutVolume(int32_t* volume) {
+    if (volume == nullptr) return 0;
     *volume = CurrentWaveVolume();
     return 1;
 }
 
-int32_t SetWaveOutVolume(int32_t volume)
-{
+int32_t SetWaveOutVolume(int32_t volume) {
     waveVolume = ClampVolume(volume);
     Mix_MasterVolume(*waveVolume * MIX_MAX_VOLUME / kMaxWaveVolume);
     return 1;

@@ -8,24 +8,19 @@
 
 extern "C" {
 
-int32_t FrontendStarted(int32_t /*flag*/)
-{
+int32_t FrontendStarted(int32_t /*flag*/) {
     return 1;
 }
 
-void KorDll_DebugBreak(void)
-{
+void KorDll_DebugBreak(void) {
     // Without a debugger SIGTRAP would end the program, so the break is only made when one
     // is there to catch it.
     const auto status = altavex::ReadFileBytes("/proc/self/status");
-    if (status && altavex::TracerAttached(*status))
-        std::raise(SIGTRAP);
+    if (status && altavex::TracerAttached(*status)) std::raise(SIGTRAP);
 }
 
-int32_t GetKorvaneVersion(char* buffer)
-{
-    if (buffer == nullptr)
-        return 0;
+int32_t GetKorvaneVersion(char* buffer) {
+    if (buffer == nullptr) return 0;
     altavex::CopyToCBuffer(buffer, 255, KORSUPPORT_VERSION);
     return 1;
 }

@@ -5,7 +5,9 @@
 namespace altavex {
 
 BackgroundWindow::BackgroundWindow(Gui& gui, Variant variant, std::function<int(void)> askToQuit)
-    : TopWindow(gui, {0, 0, Gui::kCanvasWidth, Gui::kCanvasHeight}), variant_(variant), askToQuit_(std::move(askToQuit)) {
+    : TopWindow(gui, {0, 0, Gui::kCanvasWidth, Gui::kCanvasHeight}),
+      variant_(variant),
+      askToQuit_(std::move(askToQuit)) {
     onKey = [this](std::int32_t key) { OnKey(key); };
     if (variant_ == Variant::Windowed) onCloseRequest = [this] { OnCloseRequest(); };
     gui.AddWindow(this);

@@ -11,7 +11,9 @@ namespace {
 constexpr std::uint32_t kHelpDelayMs = 500;
 constexpr std::uint32_t kBulbStepMs = 150;
 
-bool OnCanvas(const Rect& r) { return r.x < 640 && r.y < 480 && r.x + r.w > 0 && r.y + r.h > 0; }
+bool OnCanvas(const Rect& r) {
+    return r.x < 640 && r.y < 480 && r.x + r.w > 0 && r.y + r.h > 0;
+}
 
 std::string ArtName(const char* stem, const char* kind, int i) {
     return std::string("res\\") + stem + kind + std::to_string(i) + ".jpg";
@@ -71,7 +73,9 @@ bool MenuScreen::BulbLit(int i) const {
     return activeBulb_[i]->GetPicture() != nullptr && activeBulb_[i]->Shows(bulbHighLight_[i]);
 }
 
-bool MenuScreen::HelpShown(int i) const { return helpLabel_[i]->Visible(); }
+bool MenuScreen::HelpShown(int i) const {
+    return helpLabel_[i]->Visible();
+}
 
 void MenuScreen::PrepareAndAttach() {
     SetParent(&frontEnd_.background());

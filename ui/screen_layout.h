@@ -46,21 +46,21 @@ enum class Icon {
     LeftArrow,      // back one screen
     ScrollUp,
     ScrollDown,
-    Defaults,       // restore the default bindings
+    Defaults,  // restore the default bindings
 };
 
 struct MenuButtonLayout {
-    Rect button;                  // ActiveButton(i)
-    std::optional<Rect> bulb;     // ActiveBulb(i), when the button has one
-    Rect help;                    // HelpLabel(i)
+    Rect button;               // ActiveButton(i)
+    std::optional<Rect> bulb;  // ActiveBulb(i), when the button has one
+    Rect help;                 // HelpLabel(i)
     Align helpAlign = Align::Centre;
-    int helpText = 0;             // text number of the help line
-    bool litPicture = true;       // false: lighting the button changes nothing on screen
+    int helpText = 0;        // text number of the help line
+    bool litPicture = true;  // false: lighting the button changes nothing on screen
     Icon icon = Icon::None;
 };
 
 struct MenuScreenLayout {
-    const char* artStem;          // picture file stem under "res\"
+    const char* artStem;  // picture file stem under "res\"
     std::span<const MenuButtonLayout> buttons;
 };
 

@@ -4,8 +4,7 @@
 
 namespace altavex {
 
-std::uint64_t SystemClock::NowMs() const
-{
+std::uint64_t SystemClock::NowMs() const {
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }

@@ -11,8 +11,7 @@
 
 namespace altavex {
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& file)
-{
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return std::nullopt;
@@ -28,15 +27,13 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file)
     return bytes;
 }
 
-std::string ReadTextFile(const std::filesystem::path& file)
-{
+std::string ReadTextFile(const std::filesystem::path& file) {
     return ReadFileBytes(file).value_or(std::string());
 }
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes)
-{
+bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -52,8 +49,7 @@ bool WriteAll(int fd, std::string_view bytes)
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes)
-{
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     if (file.empty() || !file.has_filename()) {
         return false;
     }

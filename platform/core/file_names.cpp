@@ -8,13 +8,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char Fold(char c)
-{
+char Fold(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool EqualFolded(std::string_view a, std::string_view b)
-{
+bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -26,15 +24,13 @@ bool EqualFolded(std::string_view a, std::string_view b)
     return true;
 }
 
-bool Exists(const fs::path& path)
-{
+bool Exists(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
 }
 
 // The entry of folder whose name equals component without regard to case, if any.
-std::optional<fs::path> FindFolded(const fs::path& folder, std::string_view component)
-{
+std::optional<fs::path> FindFolded(const fs::path& folder, std::string_view component) {
     std::error_code error;
     fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
     if (error) {
@@ -51,8 +47,7 @@ std::optional<fs::path> FindFolded(const fs::path& folder, std::string_view comp
 
 }  // namespace
 
-std::filesystem::path NativePath(std::string_view name)
-{
+std::filesystem::path NativePath(std::string_view name) {
     std::string slashed(name);
     for (char& c : slashed) {
         if (c == '\\') {
@@ -100,8 +95,7 @@ std::filesystem::path NativePath(std::string_view name)
     return resolved;
 }
 
-bool MatchesWildcard(std::string_view name, std::string_view pattern)
-{
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
     // Greedy match with one back-tracking point: the last '*' seen.
     std::size_t n = 0;
     std::size_t p = 0;
@@ -127,8 +121,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
-std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::string_view pattern)
-{
+std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::string_view pattern) {
     std::vector<std::string> names;
     std::error_code error;
     fs::directory_iterator entries(directory.empty() ? fs::path(".") : directory, error);
@@ -148,8 +141,7 @@ std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::
     return names;
 }
 
-std::optional<std::filesystem::file_time_type> LastChangeTime(const std::filesystem::path& file)
-{
+std::optional<std::filesystem::file_time_type> LastChangeTime(const std::filesystem::path& file) {
     std::error_code error;
     const fs::file_time_type time = fs::last_write_time(file, error);
     if (error) {
@@ -158,8 +150,7 @@ std::optional<std::filesystem::file_time_type> LastChangeTime(const std::filesys
     return time;
 }
 
-std::filesystem::path ExecutableDirectory()
-{
+std::filesystem::path ExecutableDirectory() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     if (!error && program.has_parent_path()) {

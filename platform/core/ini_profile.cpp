@@ -20,13 +20,11 @@ struct ProfileLine {
     std::string_view value;  // value of a key line, trimmed
 };
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }
@@ -36,8 +34,7 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-bool EqualFolded(std::string_view a, std::string_view b)
-{
+bool EqualFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -50,8 +47,7 @@ bool EqualFolded(std::string_view a, std::string_view b)
 }
 
 // Splits at LF, dropping a CR before it; a final line break does not start another line.
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -68,8 +64,7 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
-ProfileLine Classify(std::string_view line)
-{
+ProfileLine Classify(std::string_view line) {
     const std::string_view text = Trim(line);
     ProfileLine result;
     if (text.empty() || text.front() == ';') {
@@ -90,8 +85,7 @@ ProfileLine Classify(std::string_view line)
     return result;
 }
 
-std::string OneLine(std::string_view text)
-{
+std::string OneLine(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
         if (c == '\r' || c == '\n') {
@@ -103,8 +97,7 @@ std::string OneLine(std::string_view text)
 
 }  // namespace
 
-std::optional<std::string> FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key)
-{
+std::optional<std::string> FindProfileValue(std::string_view fileText, std::string_view section, std::string_view key) {
     bool inSection = false;
     for (const std::string_view line : SplitLines(fileText)) {
         const ProfileLine parsed = Classify(line);
@@ -118,8 +111,7 @@ std::optional<std::string> FindProfileValue(std::string_view fileText, std::stri
 }
 
 std::string SetProfileValue(std::string_view fileText, std::string_view section, std::string_view key,
-                            std::string_view value)
-{
+                            std::string_view value) {
     const std::string cleanSection = OneLine(section);
     const std::string cleanKey = OneLine(key);
     const std::string cleanValue = OneLine(value);
@@ -171,8 +163,7 @@ std::string SetProfileValue(std::string_view fileText, std::string_view section,
 }
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                              std::string_view defaultValue)
-{
+                              std::string_view defaultValue) {
     const std::optional<std::string> bytes = ReadFileBytes(file);
     if (!bytes) {
         return std::string(defaultValue);
@@ -182,8 +173,7 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 }
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value)
-{
+                        std::string_view value) {
     std::string oldText;
     std::error_code error;
     if (std::filesystem::exists(file, error)) {

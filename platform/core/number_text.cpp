@@ -4,14 +4,12 @@
 
 namespace altavex {
 
-std::string NumberText(long long value)
-{
+std::string NumberText(long long value) {
     std::string digits = std::to_string(value);
     return value < 0 ? digits : " " + digits;
 }
 
-long long LeadingNumber(std::string_view text)
-{
+long long LeadingNumber(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) {
         ++pos;

@@ -9,14 +9,12 @@ namespace {
 // The characters of bytes 0x80 to 0x9F; the undefined ones map to the control character of
 // the same number.
 constexpr std::array<char32_t, 32> kHighControlRow = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf8(std::string& out, char32_t c)
-{
+void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -29,8 +27,7 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
-char ToCp1252(char32_t c)
-{
+char ToCp1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
         return static_cast<char>(c);
     }
@@ -44,8 +41,7 @@ char ToCp1252(char32_t c)
 
 // Decodes one character at pos and moves pos past it; returns false, moving one byte on, for a
 // byte that does not start a well-formed sequence.
-bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& c)
-{
+bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& c) {
     const auto lead = static_cast<std::uint8_t>(text[pos]);
     int length = 0;
     char32_t minimum = 0;
@@ -91,8 +87,7 @@ bool DecodeUtf8(std::string_view text, std::size_t& pos, char32_t& c)
 
 }  // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes)
-{
+std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (const char byte : bytes) {
@@ -106,8 +101,7 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8)
-{
+std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;

@@ -10,72 +10,63 @@ namespace {
 
 constexpr int kHatsPerCode = 16;
 
-bool KeptForTheProgram(const SDL_Event& event)
-{
+bool KeptForTheProgram(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-    case SDL_WINDOWEVENT:
-    case SDL_APP_TERMINATING:
-    case SDL_APP_LOWMEMORY:
-    case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-    case SDL_APP_WILLENTERFOREGROUND:
-    case SDL_APP_DIDENTERFOREGROUND:
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        return true;
-    default:
-        return event.type >= SDL_USEREVENT;
+        case SDL_QUIT:
+        case SDL_WINDOWEVENT:
+        case SDL_APP_TERMINATING:
+        case SDL_APP_LOWMEMORY:
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            return true;
+        default:
+            return event.type >= SDL_USEREVENT;
     }
 }
 
-bool RequestsClose(const SDL_Event& event)
-{
+bool RequestsClose(const SDL_Event& event) {
     return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
-bool BeyondDeadZone(int value, int resting) { return std::abs(value - resting) > kAxisDeadZone; }
+bool BeyondDeadZone(int value, int resting) {
+    return std::abs(value - resting) > kAxisDeadZone;
+}
 
 }  // namespace
 
-void ControlCapture::StartSubsystems()
-{
+void ControlCapture::StartSubsystems() {
     constexpr Uint32 kSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
     if (SDL_WasInit(kSubsystems) != kSubsystems) {
         // Whatever was open went with the subsystem that closed it.
         devices_.clear();
-        if (SDL_InitSubSystem(kSubsystems) != 0)
-            return;
+        if (SDL_InitSubSystem(kSubsystems) != 0) return;
     }
     SDL_JoystickEventState(SDL_ENABLE);
     SDL_GameControllerEventState(SDL_ENABLE);
     started_ = true;
 }
 
-void ControlCapture::OpenDevice(int deviceIndex)
-{
+void ControlCapture::OpenDevice(int deviceIndex) {
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (id < 0 || devices_.count(id) != 0)
-        return;
+    if (id < 0 || devices_.count(id) != 0) return;
     Device device;
     if (SDL_IsGameController(deviceIndex)) {
         device.controller = SDL_GameControllerOpen(deviceIndex);
-        if (device.controller != nullptr)
-            device.joystick = SDL_GameControllerGetJoystick(device.controller);
+        if (device.controller != nullptr) device.joystick = SDL_GameControllerGetJoystick(device.controller);
     }
-    if (device.joystick == nullptr)
-        device.joystick = SDL_JoystickOpen(deviceIndex);
-    if (device.joystick == nullptr)
-        return;
+    if (device.joystick == nullptr) device.joystick = SDL_JoystickOpen(deviceIndex);
+    if (device.joystick == nullptr) return;
     NoteRestingAxes(device);
     devices_.emplace(id, std::move(device));
 }
 
-void ControlCapture::CloseDevice(SDL_JoystickID id)
-{
+void ControlCapture::CloseDevice(SDL_JoystickID id) {
     const auto found = devices_.find(id);
-    if (found == devices_.end())
-        return;
+    if (found == devices_.end()) return;
     if (found->second.controller != nullptr)
         SDL_GameControllerClose(found->second.controller);
     else
@@ -83,8 +74,7 @@ void ControlCapture::CloseDevice(SDL_JoystickID id)
     devices_.erase(found);
 }
 
-void ControlCapture::NoteRestingAxes(Device& device) const
-{
+void ControlCapture::NoteRestingAxes(Device& device) const {
     device.restingAxes.clear();
     if (device.controller != nullptr) {
         for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
@@ -97,32 +87,26 @@ void ControlCapture::NoteRestingAxes(Device& device) const
     }
 }
 
-int ControlCapture::DeviceNumber(SDL_JoystickID id) const
-{
+int ControlCapture::DeviceNumber(SDL_JoystickID id) const {
     const auto found = devices_.find(id);
-    if (found == devices_.end())
-        return -1;
+    if (found == devices_.end()) return -1;
     const bool controller = found->second.controller != nullptr;
     int number = 0;
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
         const SDL_JoystickID other = SDL_JoystickGetDeviceInstanceID(i);
-        if (other == id)
-            return number;
+        if (other == id) return number;
         const auto known = devices_.find(other);
         const bool otherIsController =
             known != devices_.end() ? known->second.controller != nullptr : SDL_IsGameController(i) == SDL_TRUE;
-        if (otherIsController == controller)
-            ++number;
+        if (otherIsController == controller) ++number;
     }
     return -1;
 }
 
-std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event, std::uint32_t windowId)
-{
+std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event, std::uint32_t windowId) {
     const auto made = [](ControlKind kind, int device, int code, std::int32_t extra) -> std::optional<CapturedControl> {
         const std::int32_t input = EncodeControl({kind, device, code});
-        if (input == 0)
-            return std::nullopt;
+        if (input == 0) return std::nullopt;
         return CapturedControl{input, extra};
     };
     // Joystick events of a device read as a game controller are left to its controller events.
@@ -136,83 +120,70 @@ std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event,
     };
 
     switch (event.type) {
-    case SDL_KEYDOWN: {
-        if (event.key.windowID != windowId || event.key.repeat != 0)
+        case SDL_KEYDOWN: {
+            if (event.key.windowID != windowId || event.key.repeat != 0) return std::nullopt;
+            const int code = KeyCodeToControlCode(event.key.keysym.sym);
+            return code == 0 ? std::nullopt : made(ControlKind::Key, 0, code, event.key.keysym.mod);
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.windowID != windowId) return std::nullopt;
+            return made(ControlKind::MouseButton, 0, event.button.button, event.button.clicks);
+        case SDL_JOYBUTTONDOWN:
+            if (joystickDevice(event.jbutton.which) == nullptr) return std::nullopt;
+            return made(ControlKind::JoystickButton, DeviceNumber(event.jbutton.which), event.jbutton.button, 0);
+        case SDL_JOYAXISMOTION: {
+            const Device* device = joystickDevice(event.jaxis.which);
+            if (device == nullptr) return std::nullopt;
+            const int axis = event.jaxis.axis;
+            const int resting = axis < static_cast<int>(device->restingAxes.size()) ? device->restingAxes[axis] : 0;
+            if (!BeyondDeadZone(event.jaxis.value, resting)) return std::nullopt;
+            return made(ControlKind::JoystickAxis, DeviceNumber(event.jaxis.which), axis, event.jaxis.value);
+        }
+        case SDL_JOYHATMOTION:
+            if (joystickDevice(event.jhat.which) == nullptr || event.jhat.value == SDL_HAT_CENTERED)
+                return std::nullopt;
+            return made(ControlKind::JoystickHat, DeviceNumber(event.jhat.which),
+                        event.jhat.hat * kHatsPerCode + event.jhat.value, event.jhat.value);
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (controllerDevice(event.cbutton.which) == nullptr) return std::nullopt;
+            return made(ControlKind::ControllerButton, DeviceNumber(event.cbutton.which), event.cbutton.button, 0);
+        case SDL_CONTROLLERAXISMOTION: {
+            const Device* device = controllerDevice(event.caxis.which);
+            if (device == nullptr) return std::nullopt;
+            const int axis = event.caxis.axis;
+            const int resting = axis < static_cast<int>(device->restingAxes.size()) ? device->restingAxes[axis] : 0;
+            if (!BeyondDeadZone(event.caxis.value, resting)) return std::nullopt;
+            return made(ControlKind::ControllerAxis, DeviceNumber(event.caxis.which), axis, event.caxis.value);
+        }
+        case SDL_JOYDEVICEADDED:
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenDevice(event.jdevice.which);  // a device index here
             return std::nullopt;
-        const int code = KeyCodeToControlCode(event.key.keysym.sym);
-        return code == 0 ? std::nullopt : made(ControlKind::Key, 0, code, event.key.keysym.mod);
-    }
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.windowID != windowId)
+        case SDL_JOYDEVICEREMOVED:
+            CloseDevice(event.jdevice.which);  // an instance id here
             return std::nullopt;
-        return made(ControlKind::MouseButton, 0, event.button.button, event.button.clicks);
-    case SDL_JOYBUTTONDOWN:
-        if (joystickDevice(event.jbutton.which) == nullptr)
+        default:
             return std::nullopt;
-        return made(ControlKind::JoystickButton, DeviceNumber(event.jbutton.which), event.jbutton.button, 0);
-    case SDL_JOYAXISMOTION: {
-        const Device* device = joystickDevice(event.jaxis.which);
-        if (device == nullptr)
-            return std::nullopt;
-        const int axis = event.jaxis.axis;
-        const int resting = axis < static_cast<int>(device->restingAxes.size()) ? device->restingAxes[axis] : 0;
-        if (!BeyondDeadZone(event.jaxis.value, resting))
-            return std::nullopt;
-        return made(ControlKind::JoystickAxis, DeviceNumber(event.jaxis.which), axis, event.jaxis.value);
-    }
-    case SDL_JOYHATMOTION:
-        if (joystickDevice(event.jhat.which) == nullptr || event.jhat.value == SDL_HAT_CENTERED)
-            return std::nullopt;
-        return made(ControlKind::JoystickHat, DeviceNumber(event.jhat.which),
-                    event.jhat.hat * kHatsPerCode + event.jhat.value, event.jhat.value);
-    case SDL_CONTROLLERBUTTONDOWN:
-        if (controllerDevice(event.cbutton.which) == nullptr)
-            return std::nullopt;
-        return made(ControlKind::ControllerButton, DeviceNumber(event.cbutton.which), event.cbutton.button, 0);
-    case SDL_CONTROLLERAXISMOTION: {
-        const Device* device = controllerDevice(event.caxis.which);
-        if (device == nullptr)
-            return std::nullopt;
-        const int axis = event.caxis.axis;
-        const int resting = axis < static_cast<int>(device->restingAxes.size()) ? device->restingAxes[axis] : 0;
-        if (!BeyondDeadZone(event.caxis.value, resting))
-            return std::nullopt;
-        return made(ControlKind::ControllerAxis, DeviceNumber(event.caxis.which), axis, event.caxis.value);
-    }
-    case SDL_JOYDEVICEADDED:
-    case SDL_CONTROLLERDEVICEADDED:
-        OpenDevice(event.jdevice.which);  // a device index here
-        return std::nullopt;
-    case SDL_JOYDEVICEREMOVED:
-        CloseDevice(event.jdevice.which);  // an instance id here
-        return std::nullopt;
-    default:
-        return std::nullopt;
     }
 }
 
-std::optional<CapturedControl> ControlCapture::WaitForControl(std::uint32_t windowId)
-{
+std::optional<CapturedControl> ControlCapture::WaitForControl(std::uint32_t windowId) {
     StartSubsystems();
     if (started_) {
         for (auto it = devices_.begin(); it != devices_.end();) {
             const SDL_JoystickID id = it->first;
             ++it;
-            if (!SDL_JoystickGetAttached(devices_[id].joystick))
-                CloseDevice(id);
+            if (!SDL_JoystickGetAttached(devices_[id].joystick)) CloseDevice(id);
         }
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            OpenDevice(i);
-        for (auto& [id, device] : devices_)
-            NoteRestingAxes(device);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenDevice(i);
+        for (auto& [id, device] : devices_) NoteRestingAxes(device);
     }
 
     std::vector<SDL_Event> kept;
     std::optional<CapturedControl> result;
     SDL_Event event;
     while (!result) {
-        if (SDL_WaitEvent(&event) == 0)
-            break;
+        if (SDL_WaitEvent(&event) == 0) break;
         if (KeptForTheProgram(event)) {
             kept.push_back(event);
             if (RequestsClose(event))
@@ -221,8 +192,7 @@ std::optional<CapturedControl> ControlCapture::WaitForControl(std::uint32_t wind
         }
         result = Interpret(event, windowId);
     }
-    for (SDL_Event& back : kept)
-        SDL_PushEvent(&back);
+    for (SDL_Event& back : kept) SDL_PushEvent(&back);
     return result;
 }
 

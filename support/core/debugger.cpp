@@ -4,8 +4,7 @@
 
 namespace altavex {
 
-bool TracerAttached(std::string_view procStatusText)
-{
+bool TracerAttached(std::string_view procStatusText) {
     constexpr std::string_view kKey = "TracerPid:";
     std::size_t position = 0;
     while (position < procStatusText.size()) {

@@ -12,59 +12,46 @@ namespace {
 
 constexpr std::string_view kInstallSection = "install";
 
-std::string_view TrimBlanks(std::string_view text)
-{
+std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
 }
 
 }  // namespace
 
-std::filesystem::path InstallationFolder()
-{
+std::filesystem::path InstallationFolder() {
     const char* home = std::getenv("ALTAVEX_HOME");
-    if (home != nullptr && *home != '\0')
-        return std::filesystem::absolute(home).lexically_normal();
+    if (home != nullptr && *home != '\0') return std::filesystem::absolute(home).lexically_normal();
     return ExecutableDirectory();
 }
 
-std::filesystem::path SupportIniFile()
-{
+std::filesystem::path SupportIniFile() {
     return InstallationFolder() / "support.ini";
 }
 
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text)
-{
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
     text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
-std::filesystem::path ResolveInstallPath(const std::filesystem::path& installationFolder, std::string_view value)
-{
+std::filesystem::path ResolveInstallPath(const std::filesystem::path& installationFolder, std::string_view value) {
     std::filesystem::path path(TrimBlanks(value));
-    if (path.is_relative())
-        path = installationFolder / path;
+    if (path.is_relative()) path = installationFolder / path;
     std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
 
-std::optional<InstallPaths> ReadInstallPaths(const std::filesystem::path& installationFolder)
-{
+std::optional<InstallPaths> ReadInstallPaths(const std::filesystem::path& installationFolder) {
     const std::filesystem::path ini = installationFolder / "support.ini";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(ini, error))
-        return std::nullopt;
+    if (!std::filesystem::is_regular_file(ini, error)) return std::nullopt;
 
     bool complete = true;
     const auto folder = [&](std::string_view key) {
@@ -76,15 +63,12 @@ std::optional<InstallPaths> ReadInstallPaths(const std::filesystem::path& instal
         return ResolveInstallPath(installationFolder, value);
     };
     InstallPaths paths{folder("frontend"), folder("second"), folder("data"), folder("fourth")};
-    if (!complete)
-        return std::nullopt;
+    if (!complete) return std::nullopt;
     return paths;
 }
 
-std::int32_t ReadLanguageCode(const std::filesystem::path& installationFolder)
-{
-    const std::string value =
-        ReadProfileString(installationFolder / "support.ini", kInstallSection, "language", "0");
+std::int32_t ReadLanguageCode(const std::filesystem::path& installationFolder) {
+    const std::string value = ReadProfileString(installationFolder / "support.ini", kInstallSection, "language", "0");
     return ParseWholeNumber(value).value_or(-1);
 }
 

@@ -22,15 +22,15 @@ inline constexpr const char* kReturnRecordVariable = "ALTAVEX_RETURN_RECORD";
 // ("GetFrontEndParams failed with 5"), so each reason keeps its own.
 enum HandOverResult : std::int32_t {
     kHandOverOk = 0,
-    kNoRecord = 1,             // null record pointer
-    kWrongPresetSize = 2,      // the caller's size field is not the record's size
-    kRecordFileMissing = 3,    // no file, or it cannot be read
+    kNoRecord = 1,           // null record pointer
+    kWrongPresetSize = 2,    // the caller's size field is not the record's size
+    kRecordFileMissing = 3,  // no file, or it cannot be read
     kRecordFileWrongLength = 4,
     kRecordChecksumMismatch = 5,
     kRecordWrongSizeField = 6,  // the file's record does not carry its own size
     kRecordFileNotWritten = 7,
-    kNoGameCommand = 8,        // the game command has no program in it
-    kGameNotStarted = 9,       // the program is missing or cannot be run
+    kNoGameCommand = 8,   // the game command has no program in it
+    kGameNotStarted = 9,  // the program is missing or cannot be run
 };
 
 // XDG_RUNTIME_DIR when set and not empty, else the temp folder.

@@ -29,12 +29,10 @@ struct RecordField {
 // True when the fields, in order, follow each other without gap or overlap from offset 0 and
 // end at `recordSize`: checked by static_assert beside every layout.
 template <std::size_t N>
-constexpr bool FieldsTile(const RecordField (&fields)[N], std::size_t recordSize)
-{
+constexpr bool FieldsTile(const RecordField (&fields)[N], std::size_t recordSize) {
     std::size_t next = 0;
     for (const RecordField& field : fields) {
-        if (field.offset != next)
-            return false;
+        if (field.offset != next) return false;
         next = field.offset + field.size;
     }
     return next == recordSize;

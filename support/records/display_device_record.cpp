@@ -22,8 +22,7 @@ static_assert(FieldsTile(kLayout, kDisplayDeviceRecordSize));
 }  // namespace
 
 void EncodeDisplayDeviceRecord(const DisplayDeviceRecord& record,
-                               std::span<std::uint8_t, kDisplayDeviceRecordSize> bytes)
-{
+                               std::span<std::uint8_t, kDisplayDeviceRecordSize> bytes) {
     EncodeTextField(bytes.subspan(kName.offset, kName.size), {record.name, TextForm::WithTerminator});
     PutInt32(bytes, kLastMode.offset, record.lastMode);
     PutInt32(bytes, kReserved.offset, record.reserved);
@@ -33,8 +32,7 @@ void EncodeDisplayDeviceRecord(const DisplayDeviceRecord& record,
     }
 }
 
-DisplayDeviceRecord DecodeDisplayDeviceRecord(std::span<const std::uint8_t, kDisplayDeviceRecordSize> bytes)
-{
+DisplayDeviceRecord DecodeDisplayDeviceRecord(std::span<const std::uint8_t, kDisplayDeviceRecordSize> bytes) {
     DisplayDeviceRecord record;
     record.name = DecodeTextField(bytes.subspan(kName.offset, kName.size)).text;
     record.lastMode = GetInt32(bytes, kLastMode.offset);

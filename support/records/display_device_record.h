@@ -14,7 +14,7 @@ inline constexpr std::size_t kDisplayDeviceRecordSize = 296;
 inline constexpr std::size_t kDisplayModeCount = 20;
 
 struct DisplayDeviceRecord {
-    std::string name;  // UTF-8
+    std::string name;            // UTF-8
     std::int32_t lastMode = -1;  // modes 0 to lastMode are valid
     std::int32_t reserved = 0;
     std::array<std::pair<std::int32_t, std::int32_t>, kDisplayModeCount> modes{};  // width, height

@@ -33,15 +33,13 @@ constexpr RecordField kThirdText{1012, 256};
 constexpr RecordField kCloudDetail{1268, 4};
 constexpr RecordField kReserved{1272, 99 * 4};
 
-constexpr RecordField kLayout[] = {kSize, kFirstText, kSecondText, kMissionResults, kGameMode,
-                                   kCheckCode, kSoundVolume, kMusicVolume, kScreenMode,
-                                   kThirdText, kCloudDetail, kReserved};
+constexpr RecordField kLayout[] = {kSize,        kFirstText,   kSecondText, kMissionResults, kGameMode,    kCheckCode,
+                                   kSoundVolume, kMusicVolume, kScreenMode, kThirdText,      kCloudDetail, kReserved};
 static_assert(FieldsTile(kLayout, kFrontEndReturnRecordSize));
 
 }  // namespace
 
-std::array<std::uint8_t, kFrontEndReturnRecordSize> EncodeFrontEndReturnRecord(const FrontEndReturnRecord& record)
-{
+std::array<std::uint8_t, kFrontEndReturnRecordSize> EncodeFrontEndReturnRecord(const FrontEndReturnRecord& record) {
     std::array<std::uint8_t, kFrontEndReturnRecordSize> bytes{};
     const std::span<std::uint8_t> out(bytes);
     const auto text = [&](RecordField field, const TextField& value) {
@@ -65,8 +63,7 @@ std::array<std::uint8_t, kFrontEndReturnRecordSize> EncodeFrontEndReturnRecord(c
     return bytes;
 }
 
-std::optional<FrontEndReturnRecord> DecodeFrontEndReturnRecord(std::span<const std::uint8_t> bytes)
-{
+std::optional<FrontEndReturnRecord> DecodeFrontEndReturnRecord(std::span<const std::uint8_t> bytes) {
     if (bytes.size() != kFrontEndReturnRecordSize ||
         GetInt32(bytes, kSize.offset) != static_cast<std::int32_t>(kFrontEndReturnRecordSize))
         return std::nullopt;

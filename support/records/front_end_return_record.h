@@ -25,7 +25,7 @@ struct FrontEndReturnRecord {
     std::int32_t soundVolume = 0;
     std::int32_t musicVolume = 0;
     std::int32_t screenMode = 0;
-    TextField thirdText{"", TextForm::ZeroPadded};   // 256
+    TextField thirdText{"", TextForm::ZeroPadded};  // 256
     std::int32_t cloudDetail = 0;
     std::array<std::int32_t, 99> reserved{};
 

@@ -62,17 +62,17 @@ constexpr Field kOptions{4120, 1024};
 constexpr Field kCloudDetail{5144, 4};
 constexpr Field kReserved{5148, 99 * 4};
 
-constexpr RecordField kLayout[] = {
-    kSize, kPlayerName, kGameDirectory, kGameCommand, kMissionFile, kNetworkGame, kTraining,
-    kNetworkSessionData, kDifficulty, kRealism, kQuickStart, kRecordingMode, kRecordingFile,
-    kDedicatedServer, kAircraft, kNation, kSoundVolume, kSoundDevice, kMusicVolume, kMusicDevice,
-    kGameMode, kCheckCode, kScreenMode, kOptions, kCloudDetail, kReserved};
+constexpr RecordField kLayout[] = {kSize,        kPlayerName,    kGameDirectory,      kGameCommand,     kMissionFile,
+                                   kNetworkGame, kTraining,      kNetworkSessionData, kDifficulty,      kRealism,
+                                   kQuickStart,  kRecordingMode, kRecordingFile,      kDedicatedServer, kAircraft,
+                                   kNation,      kSoundVolume,   kSoundDevice,        kMusicVolume,     kMusicDevice,
+                                   kGameMode,    kCheckCode,     kScreenMode,         kOptions,         kCloudDetail,
+                                   kReserved};
 static_assert(FieldsTile(kLayout, kGameLaunchRecordSize));
 
 }  // namespace
 
-std::array<std::uint8_t, kGameLaunchRecordSize> EncodeGameLaunchRecord(const GameLaunchRecord& record)
-{
+std::array<std::uint8_t, kGameLaunchRecordSize> EncodeGameLaunchRecord(const GameLaunchRecord& record) {
     std::array<std::uint8_t, kGameLaunchRecordSize> bytes{};
     const std::span<std::uint8_t> out(bytes);
     const auto text = [&](Field field, const TextField& value) {
@@ -111,8 +111,7 @@ std::array<std::uint8_t, kGameLaunchRecordSize> EncodeGameLaunchRecord(const Gam
     return bytes;
 }
 
-std::optional<GameLaunchRecord> DecodeGameLaunchRecord(std::span<const std::uint8_t> bytes)
-{
+std::optional<GameLaunchRecord> DecodeGameLaunchRecord(std::span<const std::uint8_t> bytes) {
     if (bytes.size() != kGameLaunchRecordSize ||
         GetInt32(bytes, kSize.offset) != static_cast<std::int32_t>(kGameLaunchRecordSize))
         return std::nullopt;

@@ -17,18 +17,18 @@ inline constexpr std::size_t kGameLaunchRecordSize = 5544;
 inline constexpr std::size_t kNetworkSessionDataSize = 3236;
 
 struct GameLaunchRecord {
-    TextField playerName;                                       // 32
-    TextField gameDirectory;                                    // 256
-    TextField gameCommand;                                      // 256
-    TextField missionFile;                                      // 256
+    TextField playerName;     // 32
+    TextField gameDirectory;  // 256
+    TextField gameCommand;    // 256
+    TextField missionFile;    // 256
     std::int32_t networkGame = 0;
     std::int32_t training = 0;
     std::array<std::uint8_t, kNetworkSessionDataSize> networkSessionData{};
     std::int32_t difficulty = 0;
     std::int32_t realism = 0;
     std::int32_t quickStart = 0;
-    std::int32_t recordingMode = 0;  // 0 off, 1 record, 2 play back
-    TextField recordingFile{"", TextForm::BlankPadded};        // 16
+    std::int32_t recordingMode = 0;                      // 0 off, 1 record, 2 play back
+    TextField recordingFile{"", TextForm::BlankPadded};  // 16
     std::int32_t dedicatedServer = 0;
     std::int32_t aircraft = 0;
     std::int32_t nation = 0;
@@ -39,7 +39,7 @@ struct GameLaunchRecord {
     std::int32_t gameMode = 0;   // key1
     std::int32_t checkCode = 0;  // key2
     std::int32_t screenMode = 0;
-    TextField options{"", TextForm::ZeroPadded};                // 1024; zero unless a network game
+    TextField options{"", TextForm::ZeroPadded};  // 1024; zero unless a network game
     std::int32_t cloudDetail = 0;
     std::array<std::int32_t, 99> reserved{};
 

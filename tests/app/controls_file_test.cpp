@@ -34,8 +34,7 @@ const std::string kHeader =
     "\r\n";
 
 ControlEntry Entry(std::string action, std::string name, std::int16_t effect = 10, std::int16_t min = -127,
-                   std::int16_t max = 127)
-{
+                   std::int16_t max = 127) {
     ControlEntry entry;
     entry.userAction = std::move(action);
     entry.gameControl = "Ailerons";
@@ -47,8 +46,7 @@ ControlEntry Entry(std::string action, std::string name, std::int16_t effect = 1
     return entry;
 }
 
-TEST(ControlsFile, WritesTheHeaderAndEveryBinding)
-{
+TEST(ControlsFile, WritesTheHeaderAndEveryBinding) {
     ControlTable table;
     table.entries.push_back(Entry("Key Left", "Roll left"));
     table.entries.back().secondUserAction = "Joy1 X-";
@@ -60,8 +58,7 @@ TEST(ControlsFile, WritesTheHeaderAndEveryBinding)
                                              "None,Ailerons,press, 0, 0, 5,Roll right\r\n");
 }
 
-TEST(ControlsFile, ReadsBlanksCommentsAndShortAndLongLines)
-{
+TEST(ControlsFile, ReadsBlanksCommentsAndShortAndLongLines) {
     ControlTable table;
     const std::int16_t count = ParseControlsText(
         "   // indented comment\r\n"
@@ -87,8 +84,7 @@ TEST(ControlsFile, ReadsBlanksCommentsAndShortAndLongLines)
     EXPECT_EQ(body.substr(0, body.find('\n') + 1), "Key A ,Elevator,toggle, 1,-5, 5,Pitch up \r\n");
 }
 
-TEST(ControlsFile, TheSameNameBindsASecondActionAndTheLastOneWins)
-{
+TEST(ControlsFile, TheSameNameBindsASecondActionAndTheLastOneWins) {
     ControlTable table;
     ASSERT_EQ(ParseControlsText("Key Left,Ailerons,press,10,-127,127,Roll left\r\n"
                                 "Joy1 X-,Ignored,x,not a number,0,0,Roll left\r\n"
@@ -107,8 +103,7 @@ TEST(ControlsFile, TheSameNameBindsASecondActionAndTheLastOneWins)
                                              "Key Q,Ailerons,press, 10,-127, 127,Roll right\r\n");
 }
 
-TEST(ControlsFile, WhatItWritesReadsBackTheSame)
-{
+TEST(ControlsFile, WhatItWritesReadsBackTheSame) {
     ControlTable table;
     table.entries.push_back(Entry("Key Left ", "Roll left", -32768, 32767, 0));
     table.entries.back().secondUserAction = "Joy1 Button 2";
@@ -119,15 +114,13 @@ TEST(ControlsFile, WhatItWritesReadsBackTheSame)
     EXPECT_EQ(FormatControlsText(again), text);
 }
 
-TEST(ControlsFile, ACommaOrLineBreakInAFieldCannotShiftTheLine)
-{
+TEST(ControlsFile, ACommaOrLineBreakInAFieldCannotShiftTheLine) {
     ControlTable table;
     table.entries.push_back(Entry("Key ,", "Look\r\nback"));
     EXPECT_EQ(FormatControlsText(table), kHeader + "Key  ,Ailerons,press, 10,-127, 127,Look  back\r\n");
 }
 
-TEST(ControlsFile, BadLinesStopReadingAndKeepWhatCameBefore)
-{
+TEST(ControlsFile, BadLinesStopReadingAndKeepWhatCameBefore) {
     const struct {
         const char* badLine;
         const char* reason;
@@ -156,8 +149,7 @@ TEST(ControlsFile, BadLinesStopReadingAndKeepWhatCameBefore)
     EXPECT_EQ(table.entries[0].effect, 7);
 }
 
-TEST(ControlTable, FindsControlsAndActionsInUse)
-{
+TEST(ControlTable, FindsControlsAndActionsInUse) {
     ControlTable table;
     EXPECT_EQ(table.FindControl("Roll left"), -1);
     table.entries = {Entry("Key Left", "Roll left"), Entry("Key Right", "Roll right"), Entry("Key X", "Roll left")};
@@ -171,8 +163,7 @@ TEST(ControlTable, FindsControlsAndActionsInUse)
     EXPECT_EQ(table.ControlInUse("", 0), 0);
 }
 
-TEST(ControlTable, ReadsAndWritesFilesAsTheFrontEndNamesThem)
-{
+TEST(ControlTable, ReadsAndWritesFilesAsTheFrontEndNamesThem) {
     TempDir dir;
     dir.Write("Controls.INI", "Key \xC9,Ailerons,press,1,0,1,Gauche\r\n");
     ControlTable table;
@@ -187,8 +178,7 @@ TEST(ControlTable, ReadsAndWritesFilesAsTheFrontEndNamesThem)
     EXPECT_EQ(table.entries.size(), 1u);
 }
 
-TEST(ControlTable, DefaultsReplaceTheTableOnlyWhenTheyCanBeRead)
-{
+TEST(ControlTable, DefaultsReplaceTheTableOnlyWhenTheyCanBeRead) {
     TempDir dir;
     dir.Write("res/defcont.ini", "Key A,Elevator,press,1,-5,5,Pitch\r\n");
     dir.Write("res/broken.ini", "Key A,Elevator,press,1,-5,5,Pitch\r\nKey B,Rudder,press,x,0,0,Yaw\r\n");

@@ -7,8 +7,7 @@
 namespace altavex {
 namespace {
 
-DisplayDevice Device(std::string name, std::vector<ScreenMode> modes)
-{
+DisplayDevice Device(std::string name, std::vector<ScreenMode> modes) {
     DisplayDevice device;
     device.name = std::move(name);
     device.lastMode = static_cast<std::int32_t>(modes.size()) - 1;
@@ -21,8 +20,7 @@ struct FakeLibrary {
     std::vector<std::optional<DisplayDevice>> devices;
     std::vector<int> asked;
 
-    int Info(int n, DisplayDevice& slot)
-    {
+    int Info(int n, DisplayDevice& slot) {
         asked.push_back(n);
         if (n < static_cast<int>(devices.size()) && devices[static_cast<std::size_t>(n)]) {
             slot = *devices[static_cast<std::size_t>(n)];
@@ -34,14 +32,12 @@ struct FakeLibrary {
     }
 };
 
-int Enumerate(DisplayDeviceTable& table, FakeLibrary& library, int gamesDevice)
-{
+int Enumerate(DisplayDeviceTable& table, FakeLibrary& library, int gamesDevice) {
     return EnumerateDisplayDevices(
         table, [=] { return gamesDevice; }, [&](int n, DisplayDevice& slot) { return library.Info(n, slot); });
 }
 
-TEST(DisplayDevices, StopsAtTheGamesDevice)
-{
+TEST(DisplayDevices, StopsAtTheGamesDevice) {
     FakeLibrary library{{Device("A", {}), Device("B", {}), Device("C", {})}, {}};
     DisplayDeviceTable table;
     ASSERT_EQ(Enumerate(table, library, 1), 1);
@@ -50,8 +46,7 @@ TEST(DisplayDevices, StopsAtTheGamesDevice)
     EXPECT_EQ(library.asked, (std::vector<int>{0, 1}));
 }
 
-TEST(DisplayDevices, WithoutTheGamesDeviceTheLastOneFoundIsChosen)
-{
+TEST(DisplayDevices, WithoutTheGamesDeviceTheLastOneFoundIsChosen) {
     // Devices 0 and 2 exist; the gap at 1 leaves no hole in the table.
     FakeLibrary library{{Device("A", {}), std::nullopt, Device("C", {})}, {}};
     DisplayDeviceTable table;
@@ -63,8 +58,7 @@ TEST(DisplayDevices, WithoutTheGamesDeviceTheLastOneFoundIsChosen)
     EXPECT_EQ(table.currentMode, -1);
 }
 
-TEST(DisplayDevices, NoDeviceAtAll)
-{
+TEST(DisplayDevices, NoDeviceAtAll) {
     FakeLibrary library;
     DisplayDeviceTable table;
     table.currentDevice = 3;
@@ -75,15 +69,14 @@ TEST(DisplayDevices, NoDeviceAtAll)
     EXPECT_EQ(table.currentMode, -1);
 }
 
-TEST(ScreenModes, ChooseTheExactOrTheLargestFittingMode)
-{
+TEST(ScreenModes, ChooseTheExactOrTheLargestFittingMode) {
     const std::vector<ScreenMode> modes = {{640, 480}, {800, 600}, {1024, 768}};
     const struct {
         int x, y;
         int expected;
     } cases[] = {
-        {800, 600, 1},   {700, 500, 0},  {1024, 768, 2}, {1600, 1200, 0},  // larger than all: mode 0
-        {320, 200, 0},   {1024, 700, 1}, {640, 480, 0},
+        {800, 600, 1}, {700, 500, 0},  {1024, 768, 2}, {1600, 1200, 0},  // larger than all: mode 0
+        {320, 200, 0}, {1024, 700, 1}, {640, 480, 0},
     };
     for (const auto& c : cases) {
         DisplayDeviceTable table;
@@ -94,8 +87,7 @@ TEST(ScreenModes, ChooseTheExactOrTheLargestFittingMode)
     }
 }
 
-TEST(ScreenModes, AnUntrustworthyLastModeStaysInsideTheRecord)
-{
+TEST(ScreenModes, AnUntrustworthyLastModeStaysInsideTheRecord) {
     DisplayDevice device;
     device.lastMode = 400;
     EXPECT_EQ(ModeCount(device), 20);

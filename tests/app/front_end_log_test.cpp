@@ -13,16 +13,14 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WorkingDirectory;
 
-TEST(FrontEndLog, WritesNothingUntilOpened)
-{
+TEST(FrontEndLog, WritesNothingUntilOpened) {
     FrontEndLog log;
     EXPECT_FALSE(log.IsOpen());
     EXPECT_FALSE(log.WriteLog("No command line parameter found"));
     log.WriteHeader();  // silently lost
 }
 
-TEST(FrontEndLog, AppendsLinesAcrossStarts)
-{
+TEST(FrontEndLog, AppendsLinesAcrossStarts) {
     TempDir dir;
     const auto file = dir.Write("frontend.log", "earlier run\n");
     {
@@ -36,8 +34,7 @@ TEST(FrontEndLog, AppendsLinesAcrossStarts)
     EXPECT_EQ(ReadBytes(file), "earlier run\nReturn KEY is  4\nPilote \xE9\n");
 }
 
-TEST(FrontEndLog, AnUnopenableFileIsReportedNotFatal)
-{
+TEST(FrontEndLog, AnUnopenableFileIsReportedNotFatal) {
     TempDir dir;
     FrontEndLog log;
     EXPECT_FALSE(log.OpenLog(dir / "missing/frontend.log"));
@@ -45,8 +42,7 @@ TEST(FrontEndLog, AnUnopenableFileIsReportedNotFatal)
     EXPECT_FALSE(log.OpenLog(dir.path()));
 }
 
-TEST(FrontEndLog, TheHeaderNamesTheStartAndTheExeTimeStamp)
-{
+TEST(FrontEndLog, TheHeaderNamesTheStartAndTheExeTimeStamp) {
     TempDir dir;
     WorkingDirectory inDir(dir.path());
     const std::time_t start = 1700000000;
@@ -59,14 +55,14 @@ TEST(FrontEndLog, TheHeaderNamesTheStartAndTheExeTimeStamp)
     ASSERT_EQ(::stat(exe.c_str(), &status), 0);
     log.WriteHeader("korvane.exe", start + 60);
 
-    const std::string expected = "\nKorvane Front End Log : " + ShortDateTime(start) + "\nCouldn't get exe timestamp\n" +
+    const std::string expected = "\nKorvane Front End Log : " + ShortDateTime(start) +
+                                 "\nCouldn't get exe timestamp\n" +
                                  "\nKorvane Front End Log : " + ShortDateTime(start + 60) +
                                  "\nExe time stamp : " + ShortDateTime(status.st_mtime) + "\n";
     EXPECT_EQ(ReadBytes(dir / "frontend.log"), expected);
 }
 
-TEST(ShortDateTime, GivesDateAndTimeApart)
-{
+TEST(ShortDateTime, GivesDateAndTimeApart) {
     const std::string text = ShortDateTime(1700000000);
     ASSERT_NE(text.find(' '), std::string::npos);
     EXPECT_NE(text, ShortDateTime(1700000000 + 86400));

@@ -16,16 +16,14 @@ using testing::WorkingDirectory;
 using Keys = std::map<std::pair<std::string, std::string>, std::string>;
 
 // Reads like ReadSetting over a file holding exactly these keys.
-FrontSettings Load(const Keys& keys)
-{
+FrontSettings Load(const Keys& keys) {
     return ReadFrontSettings([&](std::string_view section, std::string_view key) {
         const auto found = keys.find({std::string(section), std::string(key)});
         return found == keys.end() ? std::string(kUnfound) : found->second;
     });
 }
 
-TEST(FrontSettings, AnEmptyFileGivesEveryDefault)
-{
+TEST(FrontSettings, AnEmptyFileGivesEveryDefault) {
     const FrontSettings s = Load({});
     EXPECT_EQ(s.soundvolume, 0);
     EXPECT_EQ(s.clouddetail, 0);
@@ -56,8 +54,7 @@ struct Rule {
     const char* what;
 };
 
-TEST(FrontSettings, EveryKeyFollowsItsRule)
-{
+TEST(FrontSettings, EveryKeyFollowsItsRule) {
     const Rule rules[] = {
         {"sound and music", "soundvolume", "abc", [](auto& s) { return s.soundvolume == 0; }, "no digits"},
         {"sound and music", "soundvolume", " 7", [](auto& s) { return s.soundvolume == 7; }, "number form"},
@@ -87,8 +84,7 @@ TEST(FrontSettings, EveryKeyFollowsItsRule)
         {"demo", "movies", "true", [](auto& s) { return s.movies; }, "true"},
         {"demo", "campaignmission", "false", [](auto& s) { return s.campaignmission == "undefined"; }, "false"},
         {"demo", "instantmission", "", [](auto& s) { return s.instantmission == "undefined"; }, "empty"},
-        {"demo", "multimission", "dogfight.msn",
-         [](auto& s) { return s.multimission == "dogfight.msn"; }, "named"},
+        {"demo", "multimission", "dogfight.msn", [](auto& s) { return s.multimission == "dogfight.msn"; }, "named"},
         {"demo", "nationality", "German", [](auto& s) { return s.pilotNation == 2; }, "German"},
         {"demo", "nationality", "AMERICAN", [](auto& s) { return s.pilotNation == 1; }, "AMERICAN"},
         {"demo", "nationality", "french", [](auto& s) { return s.pilotNation == 0; }, "unknown"},
@@ -108,23 +104,20 @@ TEST(FrontSettings, EveryKeyFollowsItsRule)
     }
 }
 
-TEST(FrontSettings, DatabaseDoesNotDependOnThePilotNation)
-{
+TEST(FrontSettings, DatabaseDoesNotDependOnThePilotNation) {
     const FrontSettings s = Load({{{"demo", "database"}, "true"}, {{"demo", "nationality"}, "german"}});
     EXPECT_TRUE(s.database);
     EXPECT_EQ(s.pilotNation, 2);
 }
 
-TEST(FrontSettings, TheResourcePathComesOnlyFromItsOwnKey)
-{
+TEST(FrontSettings, TheResourcePathComesOnlyFromItsOwnKey) {
     EXPECT_EQ(Load({{{"exe", "path"}, "C:\\game"}}).resourcePath, "");
     const FrontSettings s = Load({{{"exe", "path"}, "C:\\game"}, {{"mlt", "path"}, "C:\\mlt"}});
     EXPECT_EQ(s.exePath, "C:\\game");
     EXPECT_EQ(s.resourcePath, "C:\\mlt");
 }
 
-TEST(ReadSetting, ReadsTheFileAsTheFrontEndNamesIt)
-{
+TEST(ReadSetting, ReadsTheFileAsTheFrontEndNamesIt) {
     TempDir dir;
     dir.Write("FrontKor.INI", "[Network]\r\nname = Hans \r\nlong=" + std::string(200, 'x') + "\r\n");
     const std::string file = dir.path().string() + "\\frontkor.ini";
@@ -134,8 +127,7 @@ TEST(ReadSetting, ReadsTheFileAsTheFrontEndNamesIt)
     EXPECT_EQ(ReadSetting(dir.path().string() + "\\missing.ini", "network", "name"), "unfound");
 }
 
-TEST(ReadSetting, CutsLongValuesAtWholeCharacters)
-{
+TEST(ReadSetting, CutsLongValuesAtWholeCharacters) {
     TempDir dir;
     dir.Write("frontkor.ini", "[network]\r\nname=" + std::string(130, '\xE9') + "\r\n");
     std::string expected;
@@ -145,8 +137,7 @@ TEST(ReadSetting, CutsLongValuesAtWholeCharacters)
     EXPECT_EQ(ReadSetting((dir / "frontkor.ini").string(), "network", "name"), expected);
 }
 
-TEST(SaveSettings, WritesVolumesAndCloudDetailInTheNumberForm)
-{
+TEST(SaveSettings, WritesVolumesAndCloudDetailInTheNumberForm) {
     TempDir dir;
     dir.Write("frontkor.ini", "[misc]\r\nlog=true\r\n");
     FrontSettings settings;
@@ -160,8 +151,7 @@ TEST(SaveSettings, WritesVolumesAndCloudDetailInTheNumberForm)
               "[resolution]\r\nclouddetail= 4\r\n");
 }
 
-TEST(WriteSetting, CreatesTheFileAndReplacesValues)
-{
+TEST(WriteSetting, CreatesTheFileAndReplacesValues) {
     TempDir dir;
     const std::string file = dir.path().string() + "\\frontkor.ini";
     WriteSetting(file, "recording", "record", "true");
@@ -171,8 +161,7 @@ TEST(WriteSetting, CreatesTheFileAndReplacesValues)
     WriteSetting(dir.path().string() + "\\no\\folder.ini", "recording", "record", "true");
 }
 
-TEST(ReadStartupSetting, ReadsTheWorkingDirectoryCopy)
-{
+TEST(ReadStartupSetting, ReadsTheWorkingDirectoryCopy) {
     TempDir dir;
     WorkingDirectory inDir(dir.path());
     EXPECT_EQ(ReadStartupSetting("misc", "fullscreen"), "");

@@ -10,8 +10,7 @@ namespace {
 using testing::TempDir;
 using testing::WorkingDirectory;
 
-TEST(TextTable, ReadsRecordsQuotesCommentsAndRepeats)
-{
+TEST(TextTable, ReadsRecordsQuotesCommentsAndRepeats) {
     const std::string file =
         "; English texts for the front end\r\n"
         "1,Campaign\r\n"
@@ -24,7 +23,8 @@ TEST(TextTable, ReadsRecordsQuotesCommentsAndRepeats)
         "6.6,Rounded\n"
         "x,Without digits\n"
         "8,\"Two\r\nlines\"\n"
-        "9,D\xE9" "part\r\n"
+        "9,D\xE9"
+        "part\r\n"
         "10,\r\n"
         "11,last line without a line end";
     TextTable table;
@@ -46,8 +46,7 @@ TEST(TextTable, ReadsRecordsQuotesCommentsAndRepeats)
     EXPECT_EQ(table[501], "");
 }
 
-TEST(TextTable, ACommentWithACommaSpillsIntoRecords)
-{
+TEST(TextTable, ACommentWithACommaSpillsIntoRecords) {
     // Only the comment's first field is skipped; " 12" becomes the key of text 12.
     TextTable table;
     ASSERT_EQ(ParseTextTable("; note, 12,Surprise\r\n", table), std::nullopt);
@@ -55,8 +54,7 @@ TEST(TextTable, ACommentWithACommaSpillsIntoRecords)
     EXPECT_EQ(table[12], "Surprise");
 }
 
-TEST(TextTable, BadFilesFailWithTheLineAndLeaveTheTableAlone)
-{
+TEST(TextTable, BadFilesFailWithTheLineAndLeaveTheTableAlone) {
     const struct {
         const char* file;
         int line;
@@ -80,8 +78,7 @@ TEST(TextTable, BadFilesFailWithTheLineAndLeaveTheTableAlone)
     }
 }
 
-TEST(TextTable, LoadsTheFileOfTheWorkingDirectory)
-{
+TEST(TextTable, LoadsTheFileOfTheWorkingDirectory) {
     TempDir dir;
     WorkingDirectory inDir(dir.path());
     TextTable table;
@@ -94,8 +91,7 @@ TEST(TextTable, LoadsTheFileOfTheWorkingDirectory)
     EXPECT_EQ(table[71], "Quit Altavex, really?");
 }
 
-TEST(TextTable, LanguageCodesChooseFilesAndMessages)
-{
+TEST(TextTable, LanguageCodesChooseFilesAndMessages) {
     EXPECT_STREQ(LanguageFileName(0), "res\\front.eng");
     EXPECT_STREQ(LanguageFileName(1), "res\\front.eng");
     EXPECT_STREQ(LanguageFileName(2), "res\\front.fre");

@@ -31,8 +31,8 @@ protected:
         ASSERT_EQ(Run(), -1);
         ASSERT_TRUE(screen().Visible());
         screen().captureControl = [this] {
-            escapeWhileCapturing = frontEnd->backgroundWindowed().EscapeEnabled() ||
-                                   frontEnd->backgroundFullscreen().EscapeEnabled();
+            escapeWhileCapturing =
+                frontEnd->backgroundWindowed().EscapeEnabled() || frontEnd->backgroundFullscreen().EscapeEnabled();
             panelWhileCapturing = screen().MessageShown();
             EXPECT_FALSE(captured.empty()) << "the screen asked for more inputs than the test gave";
             if (captured.empty()) return std::string("ESC");

@@ -57,15 +57,20 @@ void InstallationCopy::SetIni(const std::string& file, const std::string& sectio
     ASSERT_TRUE(WriteProfileString(dir_ / file, section, key, value));
 }
 
-std::string InstallationCopy::ReadIni(const std::string& file, const std::string& section, const std::string& key) const {
+std::string InstallationCopy::ReadIni(const std::string& file, const std::string& section,
+                                      const std::string& key) const {
     return ReadProfileString(dir_ / file, section, key, "");
 }
 
-std::string InstallationCopy::ReadFile(const std::string& file) const { return ReadTextFile(dir_ / file); }
+std::string InstallationCopy::ReadFile(const std::string& file) const {
+    return ReadTextFile(dir_ / file);
+}
 
 FrontEndTest::FrontEndTest() : images(installation.dir()) {}
 
-FrontEndTest::~FrontEndTest() { frontEnd.reset(); }
+FrontEndTest::~FrontEndTest() {
+    frontEnd.reset();
+}
 
 int FrontEndTest::Start(const std::string& commandLine) {
     frontEnd = std::make_unique<FrontEnd>(

@@ -68,15 +68,15 @@ protected:
         EXPECT_EQ(record.Int(0), 5544);
         EXPECT_EQ(record.Text(36, 256), Terminated("/bin", 256));
         EXPECT_EQ(record.Text(292, 256), Terminated("true -pX", 256));
-        EXPECT_EQ(record.Int(808), 0);        // training
-        EXPECT_EQ(record.Int(4092), 6);       // sound volume
-        EXPECT_EQ(record.Int(4096), 2);       // sound device
-        EXPECT_EQ(record.Int(4100), 3);       // music volume
-        EXPECT_EQ(record.Int(4104), 1);       // music device
+        EXPECT_EQ(record.Int(808), 0);   // training
+        EXPECT_EQ(record.Int(4092), 6);  // sound volume
+        EXPECT_EQ(record.Int(4096), 2);  // sound device
+        EXPECT_EQ(record.Int(4100), 3);  // music volume
+        EXPECT_EQ(record.Int(4104), 1);  // music device
         EXPECT_EQ(record.Int(4108), key1);
         EXPECT_EQ(record.Int(4112), key2);
         EXPECT_EQ(record.Int(4116), frontEnd->displays.currentMode);
-        EXPECT_EQ(record.Int(5144), 1);       // cloud detail
+        EXPECT_EQ(record.Int(5144), 1);  // cloud detail
         EXPECT_EQ(record.Text(5148, 396), std::string(396, '\0'));
     }
 
@@ -107,12 +107,12 @@ TEST_F(LauncherTest, TheReplayButtonListsTheRecordingsAndLaunchesTheChosenOne) {
 
     const LaunchBytes record = Launched();
     CommonFieldsAreTheSettings(record, 4, kLaunchCodes[3]);
-    EXPECT_EQ(record.Text(4, 32), std::string(32, ' '));                      // no player name
+    EXPECT_EQ(record.Text(4, 32), std::string(32, ' '));                         // no player name
     EXPECT_EQ(record.Text(548, 256), Padded("get this from record file", 256));  // no zero byte
     EXPECT_EQ(record.Int(804), 0);
     EXPECT_EQ(record.Text(812, 3236), std::string(3236, '\0'));
     for (std::size_t offset : {4048, 4052, 4056, 4080, 4084, 4088}) EXPECT_EQ(record.Int(offset), 0) << offset;
-    EXPECT_EQ(record.Int(4060), 2);                                             // play back
+    EXPECT_EQ(record.Int(4060), 2);  // play back
     EXPECT_EQ(record.Text(4064, 16), Padded("dover_raid.rec", 16));
     EXPECT_EQ(record.Text(4120, 1024), std::string(1024, '\0'));
 
@@ -166,10 +166,10 @@ TEST_F(LauncherTest, AMissionLaunchCarriesTheBriefingChoices) {
     EXPECT_EQ(record.Text(4, 32), std::string(32, 'N'));  // the whole field, no zero byte
     EXPECT_EQ(record.Text(548, 256), Terminated("missions\\channel.msn", 256));
     EXPECT_EQ(record.Int(804), 0);
-    EXPECT_EQ(record.Int(4048), 1);   // difficulty
-    EXPECT_EQ(record.Int(4052), 0);   // realism
-    EXPECT_EQ(record.Int(4056), 1);   // quick start
-    EXPECT_EQ(record.Int(4060), 1);   // record
+    EXPECT_EQ(record.Int(4048), 1);  // difficulty
+    EXPECT_EQ(record.Int(4052), 0);  // realism
+    EXPECT_EQ(record.Int(4056), 1);  // quick start
+    EXPECT_EQ(record.Int(4060), 1);  // record
     EXPECT_EQ(record.Text(4064, 16), Padded("mine.rec", 16));
     EXPECT_EQ(record.Int(4084), -1);  // no aircraft given
     EXPECT_EQ(record.Int(4088), 2);   // nation
@@ -192,7 +192,8 @@ TEST_F(LauncherTest, ANetworkLaunchCarriesTheSessionAndTheOptions) {
     std::array<std::uint8_t, kNetworkSessionDataSize> session{};
     for (std::size_t i = 0; i < session.size(); ++i) session[i] = static_cast<std::uint8_t>(i * 7);
     const int status = Ending([&](Launcher& l) {
-        l.LaunchNetworkGame("missions\\coast.msn", 3, kLaunchCodes[3], "Host", true, 1, 5, "PLAYERS=4 WEATHER=1", session);
+        l.LaunchNetworkGame("missions\\coast.msn", 3, kLaunchCodes[3], "Host", true, 1, 5, "PLAYERS=4 WEATHER=1",
+                            session);
     });
     EXPECT_EQ(status, 0);
     const LaunchBytes record = Launched();

@@ -173,7 +173,9 @@ TEST_F(MainMenuTest, TheSystemAskingToEndEndsAtOnceAndKeepsTheSettings) {
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "sound and music", "musicvolume"), "2");
 }
 
-TEST_F(MainMenuTest, VersionTextComesFromTheSupportLibrary) { EXPECT_FALSE(menu().VersionText().empty()); }
+TEST_F(MainMenuTest, VersionTextComesFromTheSupportLibrary) {
+    EXPECT_FALSE(menu().VersionText().empty());
+}
 
 }  // namespace
 }  // namespace altavex::testing

@@ -35,8 +35,8 @@ protected:
     }
     // Selects row r of the requester and confirms it with the tick.
     void ChooseInRequester(int row) {
-        ClickCentre(RequesterRect({RequesterLayout::kRowLeft, RequesterLayout::kRowTops[row], RequesterLayout::kRowWidth,
-                                   RequesterLayout::kRowHeight}));
+        ClickCentre(RequesterRect({RequesterLayout::kRowLeft, RequesterLayout::kRowTops[row],
+                                   RequesterLayout::kRowWidth, RequesterLayout::kRowHeight}));
         input.Advance(600);  // not a double-click
         ClickCentre(RequesterRect(RequesterLayout::kButtons[0]));
     }

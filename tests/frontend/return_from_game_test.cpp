@@ -115,7 +115,9 @@ struct BadReturn {
     const char* message;
 };
 
-void PrintTo(const BadReturn& bad, std::ostream* out) { *out << bad.what; }
+void PrintTo(const BadReturn& bad, std::ostream* out) {
+    *out << bad.what;
+}
 
 class BadReturnTest : public ReturnFromGameTest, public ::testing::WithParamInterface<BadReturn> {};
 
@@ -126,26 +128,25 @@ TEST_P(BadReturnTest, EndsTheFrontEndWithTheReasonBeforeAnyScreen) {
     EXPECT_FALSE(frontEnd->mainMenu().Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadReturnTest,
-    ::testing::Values(
-        BadReturn{"Missing", nullptr, "GetFrontEndParams failed with  3"},
-        BadReturn{"Short", [] { return ReturnFile({}).substr(0, 1000); }, "GetFrontEndParams failed with  4"},
-        BadReturn{"WrongCrc",
-                  [] {
-                      std::string bytes = ReturnFile({});
-                      bytes[1000] = 9;  // the sound volume, changed after sealing
-                      return bytes;
-                  },
-                  "GetFrontEndParams failed with  5"},
-        BadReturn{"WrongSize",
-                  [] {
-                      auto record = EncodeFrontEndReturnRecord({});
-                      record[0] = 0x80;  // 1664: sealed, but not a return record
-                      return SealReturnRecord(record);
-                  },
-                  "GetFrontEndParams failed with  6"}),
-    [](const ::testing::TestParamInfo<BadReturn>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadReturnTest,
+                         ::testing::Values(BadReturn{"Missing", nullptr, "GetFrontEndParams failed with  3"},
+                                           BadReturn{"Short", [] { return ReturnFile({}).substr(0, 1000); },
+                                                     "GetFrontEndParams failed with  4"},
+                                           BadReturn{"WrongCrc",
+                                                     [] {
+                                                         std::string bytes = ReturnFile({});
+                                                         bytes[1000] = 9;  // the sound volume, changed after sealing
+                                                         return bytes;
+                                                     },
+                                                     "GetFrontEndParams failed with  5"},
+                                           BadReturn{"WrongSize",
+                                                     [] {
+                                                         auto record = EncodeFrontEndReturnRecord({});
+                                                         record[0] = 0x80;  // 1664: sealed, but not a return record
+                                                         return SealReturnRecord(record);
+                                                     },
+                                                     "GetFrontEndParams failed with  6"}),
+                         [](const ::testing::TestParamInfo<BadReturn>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace altavex::testing

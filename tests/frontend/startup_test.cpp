@@ -19,8 +19,8 @@ TEST_F(StartupTest, FullscreenKeyChoosesTheBackgroundWindow) {
         const char* value;
         bool windowed;
     };
-    for (const Case& c : {Case{"false", true}, Case{"FaLsE", true}, Case{"true", false}, Case{"", false},
-                          Case{"0", false}}) {
+    for (const Case& c :
+         {Case{"false", true}, Case{"FaLsE", true}, Case{"true", false}, Case{"", false}, Case{"0", false}}) {
         installation.SetIni("frontkor.ini", "misc", "fullscreen", c.value);
         frontEnd.reset();
         ASSERT_EQ(Start(), -1);

@@ -1,7 +1,7 @@
 // Input routing and timers of the widget layer, traced as text: who heard what.
+#include "platform/gui.h"
 #include "platform/event_loop.h"
 #include "platform/event_source.h"
-#include "platform/gui.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -12,14 +12,12 @@ namespace {
 using testing::TempDir;
 using testing::WorkingDirectory;
 
-TEST(NativePath, BackslashesBecomeSlashes)
-{
+TEST(NativePath, BackslashesBecomeSlashes) {
     EXPECT_EQ(NativePath("no\\such\\file.ini"), std::filesystem::path("no/such/file.ini"));
     EXPECT_EQ(NativePath(""), std::filesystem::path());
 }
 
-TEST(NativePath, FindsEachComponentWithoutRegardToCase)
-{
+TEST(NativePath, FindsEachComponentWithoutRegardToCase) {
     TempDir dir;
     dir.Write("Res/Front.ENG", "1,a");
     const std::string base = dir.path().string();
@@ -30,15 +28,13 @@ TEST(NativePath, FindsEachComponentWithoutRegardToCase)
     EXPECT_EQ(NativePath(base + "\\Res\\Front.ENG"), dir / "Res/Front.ENG");
 }
 
-TEST(NativePath, ANewFileLandsInTheExistingFolder)
-{
+TEST(NativePath, ANewFileLandsInTheExistingFolder) {
     TempDir dir;
     std::filesystem::create_directories(dir / "Res");
     EXPECT_EQ(NativePath(dir.path().string() + "\\res\\new.ini"), dir / "Res/new.ini");
 }
 
-TEST(NativePath, RelativeNamesAreLookedUpInTheWorkingDirectory)
-{
+TEST(NativePath, RelativeNamesAreLookedUpInTheWorkingDirectory) {
     TempDir dir;
     dir.Write("RES/defcont.INI", "");
     WorkingDirectory inDir(dir.path());
@@ -46,25 +42,31 @@ TEST(NativePath, RelativeNamesAreLookedUpInTheWorkingDirectory)
     EXPECT_EQ(NativePath("missing\\file.ini"), std::filesystem::path("missing/file.ini"));
 }
 
-TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutRegardToCase)
-{
+TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutRegardToCase) {
     const struct {
         const char* name;
         const char* pattern;
         bool matches;
     } cases[] = {
-        {"flight.rec", "*.rec", true},  {"FLIGHT.REC", "*.rec", true}, {"flight.rec.bak", "*.rec", false},
-        {".rec", "*.rec", true},        {"rec", "*.rec", false},       {"a1.rec", "a?.rec", true},
-        {"a.rec", "a?.rec", false},     {"abcabd", "*abd", true},      {"x", "*", true},
-        {"", "*", true},                {"", "?", false},              {"ab", "a*b*", true},
+        {"flight.rec", "*.rec", true},
+        {"FLIGHT.REC", "*.rec", true},
+        {"flight.rec.bak", "*.rec", false},
+        {".rec", "*.rec", true},
+        {"rec", "*.rec", false},
+        {"a1.rec", "a?.rec", true},
+        {"a.rec", "a?.rec", false},
+        {"abcabd", "*abd", true},
+        {"x", "*", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"ab", "a*b*", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
     }
 }
 
-TEST(ListFiles, GivesMatchingRegularFilesInListingOrder)
-{
+TEST(ListFiles, GivesMatchingRegularFilesInListingOrder) {
     TempDir dir;
     for (const char* name : {"one.rec", "Two.REC", "three.txt", "four.rec"}) {
         dir.Write(name, "x");
@@ -83,8 +85,7 @@ TEST(ListFiles, GivesMatchingRegularFilesInListingOrder)
     EXPECT_TRUE(ListFiles(dir / "missing", "*.rec").empty());
 }
 
-TEST(LastChangeTime, IsKnownForFilesOnly)
-{
+TEST(LastChangeTime, IsKnownForFilesOnly) {
     TempDir dir;
     const auto file = dir.Write("korvane.exe", "MZ");
     const std::filesystem::file_time_type when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(50);
@@ -94,8 +95,7 @@ TEST(LastChangeTime, IsKnownForFilesOnly)
     EXPECT_FALSE(LastChangeTime(dir / "missing.exe").has_value());
 }
 
-TEST(ExecutableDirectory, HoldsTheRunningProgram)
-{
+TEST(ExecutableDirectory, HoldsTheRunningProgram) {
     const std::filesystem::path directory = ExecutableDirectory();
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     EXPECT_TRUE(std::filesystem::exists(directory / "platform_core_tests"));

@@ -23,8 +23,7 @@ const char* const kSettings =
     "[sound and music]\n"
     "sounddevice=1\n";
 
-TEST(FindProfileValue, MatchesSectionsAndKeysWithoutRegardToCase)
-{
+TEST(FindProfileValue, MatchesSectionsAndKeysWithoutRegardToCase) {
     const struct {
         const char* section;
         const char* key;
@@ -45,8 +44,7 @@ TEST(FindProfileValue, MatchesSectionsAndKeysWithoutRegardToCase)
     }
 }
 
-TEST(SetProfileValue, ReplacesTheFirstKeyAndKeepsEverythingElse)
-{
+TEST(SetProfileValue, ReplacesTheFirstKeyAndKeepsEverythingElse) {
     EXPECT_EQ(SetProfileValue(kSettings, "SOUND and music", "soundvolume", " 9"),
               "; written by hand\r\n"
               "[Sound And Music]\r\n"
@@ -61,28 +59,24 @@ TEST(SetProfileValue, ReplacesTheFirstKeyAndKeepsEverythingElse)
               "sounddevice=1\r\n");
 }
 
-TEST(SetProfileValue, PutsANewKeyAtTheEndOfItsSection)
-{
+TEST(SetProfileValue, PutsANewKeyAtTheEndOfItsSection) {
     EXPECT_EQ(SetProfileValue("[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "A", "z", "3"),
               "[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\n");
     EXPECT_EQ(SetProfileValue("[a]\r\n[b]\r\n", "a", "z", "3"), "[a]\r\nz=3\r\n[b]\r\n");
 }
 
-TEST(SetProfileValue, AppendsANewSectionAtTheEnd)
-{
+TEST(SetProfileValue, AppendsANewSectionAtTheEnd) {
     EXPECT_EQ(SetProfileValue("", "misc", "log", "true"), "[misc]\r\nlog=true\r\n");
     EXPECT_EQ(SetProfileValue("[a]\nx=1", "b", "y", "2"), "[a]\r\nx=1\r\n[b]\r\ny=2\r\n");
 }
 
-TEST(SetProfileValue, ALineBreakInAValueCannotOpenASection)
-{
+TEST(SetProfileValue, ALineBreakInAValueCannotOpenASection) {
     const std::string text = SetProfileValue("", "network", "name", "Ace\r\n[misc]\r\nlog=true");
     EXPECT_EQ(FindProfileValue(text, "misc", "log"), std::nullopt);
     EXPECT_EQ(FindProfileValue(text, "network", "name"), "Ace  [misc]  log=true");
 }
 
-TEST(ProfileFile, WritesAndReadsBackThroughWindows1252)
-{
+TEST(ProfileFile, WritesAndReadsBackThroughWindows1252) {
     TempDir dir;
     const auto file = dir / "frontkor.ini";
     EXPECT_EQ(ReadProfileString(file, "network", "name", "Player"), "Player");
@@ -95,8 +89,7 @@ TEST(ProfileFile, WritesAndReadsBackThroughWindows1252)
     EXPECT_EQ(ReadProfileString(file, "network", "aircraft", "unfound"), "unfound");
 }
 
-TEST(ProfileFile, AFailedWriteKeepsTheOldFile)
-{
+TEST(ProfileFile, AFailedWriteKeepsTheOldFile) {
     TempDir dir;
     const std::string old = "[misc]\r\nlog=true\r\n";
     const auto readOnly = dir.Write("readonly.ini", old);
@@ -108,8 +101,7 @@ TEST(ProfileFile, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
-TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNoTemporaryFile)
-{
+TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
     TempDir dir;
     const auto file = dir.Write("controls.ini", "a much longer old text than the new one");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -120,8 +112,7 @@ TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(WriteFileAtomically, AFailedRenameLeavesTheOldContentsAndNoTemporaryFile)
-{
+TEST(WriteFileAtomically, AFailedRenameLeavesTheOldContentsAndNoTemporaryFile) {
     TempDir dir;
     // A folder where the file should be cannot be replaced by a file.
     dir.Write("controls.ini/keep.txt", "old");
@@ -130,8 +121,7 @@ TEST(WriteFileAtomically, AFailedRenameLeavesTheOldContentsAndNoTemporaryFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(ReadFileBytes, TellsAMissingFileFromAnEmptyOne)
-{
+TEST(ReadFileBytes, TellsAMissingFileFromAnEmptyOne) {
     TempDir dir;
     EXPECT_EQ(ReadFileBytes(dir.Write("empty.txt", "")), std::string());
     EXPECT_EQ(ReadFileBytes(dir / "missing.txt"), std::nullopt);

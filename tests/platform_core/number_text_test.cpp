@@ -7,8 +7,7 @@
 namespace altavex {
 namespace {
 
-TEST(NumberText, NonNegativeNumbersGetOneLeadingBlank)
-{
+TEST(NumberText, NonNegativeNumbersGetOneLeadingBlank) {
     EXPECT_EQ(NumberText(5), " 5");
     EXPECT_EQ(NumberText(0), " 0");
     EXPECT_EQ(NumberText(127), " 127");
@@ -16,23 +15,20 @@ TEST(NumberText, NonNegativeNumbersGetOneLeadingBlank)
     EXPECT_EQ(NumberText(-127), "-127");
 }
 
-TEST(LeadingNumber, ReadsTheLeadingNumberAfterBlanks)
-{
+TEST(LeadingNumber, ReadsTheLeadingNumberAfterBlanks) {
     const struct {
         const char* text;
         long long expected;
     } cases[] = {
-        {" 5", 5},      {"  7", 7},     {"\t12", 12},    {"-3", -3},   {"+4", 4},
-        {"42abc", 42},  {"abc", 0},     {"", 0},         {"   ", 0},    {"-", 0},
-        {"- 5", 0},     {"5 6", 5},     {"007", 7},      {"3.9", 3},
+        {" 5", 5}, {"  7", 7}, {"\t12", 12}, {"-3", -3}, {"+4", 4},  {"42abc", 42}, {"abc", 0},
+        {"", 0},   {"   ", 0}, {"-", 0},     {"- 5", 0}, {"5 6", 5}, {"007", 7},    {"3.9", 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';
     }
 }
 
-TEST(LeadingNumber, SaturatesInsteadOfOverflowing)
-{
+TEST(LeadingNumber, SaturatesInsteadOfOverflowing) {
     constexpr long long kMax = std::numeric_limits<long long>::max();
     constexpr long long kMin = std::numeric_limits<long long>::min();
     EXPECT_EQ(LeadingNumber("9223372036854775807"), kMax);
@@ -42,8 +38,7 @@ TEST(LeadingNumber, SaturatesInsteadOfOverflowing)
     EXPECT_EQ(LeadingNumber("-99999999999999999999999"), kMin);
 }
 
-TEST(NumberText, ReadsBackWhatItWrites)
-{
+TEST(NumberText, ReadsBackWhatItWrites) {
     for (const long long value : {0LL, 1LL, -1LL, 4LL, -127LL, 32767LL, std::numeric_limits<long long>::min()}) {
         EXPECT_EQ(LeadingNumber(NumberText(value)), value);
     }

@@ -13,16 +13,14 @@ namespace altavex::testing {
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "altavex-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -32,8 +30,7 @@ public:
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
     // Writes bytes exactly as given, creating folders on the way.
-    std::filesystem::path Write(std::string_view name, std::string_view bytes) const
-    {
+    std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
         const std::filesystem::path file = path_ / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;
@@ -47,8 +44,7 @@ private:
 // Runs a test with the working directory moved, and moves it back however the test ends.
 class WorkingDirectory {
 public:
-    explicit WorkingDirectory(const std::filesystem::path& path) : previous_(std::filesystem::current_path())
-    {
+    explicit WorkingDirectory(const std::filesystem::path& path) : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(path);
     }
     ~WorkingDirectory() { std::filesystem::current_path(previous_); }
@@ -59,8 +55,7 @@ private:
     std::filesystem::path previous_;
 };
 
-inline std::string ReadBytes(const std::filesystem::path& file)
-{
+inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -15,29 +15,26 @@ namespace {
 
 class ControlCaptureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // The test's hidden window never has the keyboard focus, and SDL drops joystick events
         // while no window of the program has it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER))
+        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK |
+                              SDL_INIT_GAMECONTROLLER))
             << SDL_GetError();
         window_ = SDL_CreateWindow("capture", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
         ASSERT_NE(nullptr, window_) << SDL_GetError();
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
-    void TearDown() override
-    {
-        if (window_ != nullptr)
-            SDL_DestroyWindow(window_);
+    void TearDown() override {
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_Quit();
     }
 
     Uint32 WindowId() const { return SDL_GetWindowID(window_); }
 
-    void PushKey(SDL_Keycode key, Uint8 repeat = 0, Uint32 windowId = 0)
-    {
+    void PushKey(SDL_Keycode key, Uint8 repeat = 0, Uint32 windowId = 0) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.windowID = windowId != 0 ? windowId : WindowId();
@@ -47,8 +44,7 @@ protected:
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
         ASSERT_EQ(1, SDL_PushEvent(&event));
     }
-    void PushMouseDown(Uint8 button)
-    {
+    void PushMouseDown(Uint8 button) {
         SDL_Event event{};
         event.type = SDL_MOUSEBUTTONDOWN;
         event.button.windowID = WindowId();
@@ -61,24 +57,20 @@ protected:
     // The name of the next input, "failed" when GetControl fails. Should the test's input be
     // missed, a key pushed from SDL's timer thread after two seconds ends the wait, so a fault
     // fails the test instead of hanging it.
-    std::string CaptureName(int32_t* extra = nullptr)
-    {
+    std::string CaptureName(int32_t* extra = nullptr) {
         const SDL_TimerID failSafe = SDL_AddTimer(2000, PushFailSafeKey, this);
         int32_t input = 0, made = 0;
         const int32_t result = GetControl(window_, &input, &made);
         SDL_RemoveTimer(failSafe);
         SDL_FlushEvent(SDL_KEYDOWN);
-        if (result == 0)
-            return "failed";
-        if (extra != nullptr)
-            *extra = made;
+        if (result == 0) return "failed";
+        if (extra != nullptr) *extra = made;
         char name[255];
         GetControlName(input, name);
         return name;
     }
 
-    static Uint32 PushFailSafeKey(Uint32, void* test)
-    {
+    static Uint32 PushFailSafeKey(Uint32, void* test) {
         static_cast<ControlCaptureTest*>(test)->PushKey(SDLK_F12);
         return 0;
     }
@@ -86,9 +78,8 @@ protected:
     SDL_Window* window_ = nullptr;
 };
 
-TEST_F(ControlCaptureTest, KeysAndMouseButtonsOfTheWindowAreCaptured)
-{
-    PushKey(SDLK_b, 1);                 // a held key repeating: not a new input
+TEST_F(ControlCaptureTest, KeysAndMouseButtonsOfTheWindowAreCaptured) {
+    PushKey(SDLK_b, 1);                  // a held key repeating: not a new input
     PushKey(SDLK_c, 0, WindowId() + 1);  // another window's key
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
@@ -107,8 +98,7 @@ TEST_F(ControlCaptureTest, KeysAndMouseButtonsOfTheWindowAreCaptured)
     EXPECT_EQ(0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
 }
 
-TEST_F(ControlCaptureTest, ACloseRequestEndsTheWaitAsEscapeAndStaysQueued)
-{
+TEST_F(ControlCaptureTest, ACloseRequestEndsTheWaitAsEscapeAndStaysQueued) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.windowID = WindowId();
@@ -127,16 +117,14 @@ TEST_F(ControlCaptureTest, ACloseRequestEndsTheWaitAsEscapeAndStaysQueued)
     EXPECT_EQ(1, SDL_PeepEvents(&queued, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT));
 }
 
-TEST_F(ControlCaptureTest, FailsWithoutAWindowOrPlaceForTheResult)
-{
+TEST_F(ControlCaptureTest, FailsWithoutAWindowOrPlaceForTheResult) {
     int32_t input = 0, extra = 0;
     EXPECT_EQ(0, GetControl(nullptr, &input, &extra));
     EXPECT_EQ(0, GetControl(window_, nullptr, &extra));
     EXPECT_EQ(0, GetControl(window_, &input, nullptr));
 }
 
-TEST_F(ControlCaptureTest, VirtualJoystickButtonsAxesAndHats)
-{
+TEST_F(ControlCaptureTest, VirtualJoystickButtonsAxesAndHats) {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3, 4, 1);
     ASSERT_GE(index, 0) << SDL_GetError();
     ASSERT_FALSE(SDL_IsGameController(index));
@@ -166,13 +154,11 @@ TEST_F(ControlCaptureTest, VirtualJoystickButtonsAxesAndHats)
     SDL_JoystickDetachVirtual(index);
 }
 
-TEST_F(ControlCaptureTest, AGameControllerIsReadThroughItsControllerEvents)
-{
+TEST_F(ControlCaptureTest, AGameControllerIsReadThroughItsControllerEvents) {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
-    if (!SDL_IsGameController(index))
-        GTEST_SKIP() << "this SDL gives virtual controllers no mapping";
+    if (!SDL_IsGameController(index)) GTEST_SKIP() << "this SDL gives virtual controllers no mapping";
     SDL_GameController* pad = SDL_GameControllerOpen(index);
     ASSERT_NE(nullptr, pad);
     SDL_Joystick* stick = SDL_GameControllerGetJoystick(pad);

@@ -11,10 +11,11 @@
 namespace altavex {
 namespace {
 
-std::int32_t Key(std::int32_t sdlKeycode) { return EncodeControl({ControlKind::Key, 0, KeyCodeToControlCode(sdlKeycode)}); }
+std::int32_t Key(std::int32_t sdlKeycode) {
+    return EncodeControl({ControlKind::Key, 0, KeyCodeToControlCode(sdlKeycode)});
+}
 
-TEST(ControlCodes, PackingKeepsKindDeviceAndCodeApart)
-{
+TEST(ControlCodes, PackingKeepsKindDeviceAndCodeApart) {
     const ControlInput cases[] = {
         {ControlKind::Key, 0, 'a'},
         {ControlKind::Key, 0, kScancodeKeyBase + SDL_SCANCODE_F1},
@@ -37,8 +38,7 @@ TEST(ControlCodes, PackingKeepsKindDeviceAndCodeApart)
     EXPECT_FALSE(DecodeControl(0x0000'0041));  // kind 0
 }
 
-TEST(ControlCodes, KeyCodesWithAndWithoutCharacterFit)
-{
+TEST(ControlCodes, KeyCodesWithAndWithoutCharacterFit) {
     EXPECT_EQ('q', KeyCodeToControlCode(SDLK_q));
     EXPECT_EQ(kScancodeKeyBase + SDL_SCANCODE_UP, KeyCodeToControlCode(SDLK_UP));
     EXPECT_EQ(SDLK_UP, ControlCodeToKeyCode(KeyCodeToControlCode(SDLK_UP)));
@@ -46,8 +46,7 @@ TEST(ControlCodes, KeyCodesWithAndWithoutCharacterFit)
     EXPECT_EQ(-1, ControlCodeToKeyCode(kScancodeKeyBase + SDL_NUM_SCANCODES));
 }
 
-TEST(ControlCodes, NamesAPlayerReadsAndTheFileCanHold)
-{
+TEST(ControlCodes, NamesAPlayerReadsAndTheFileCanHold) {
     const struct {
         std::int32_t input;
         const char* name;
@@ -89,8 +88,7 @@ TEST(ControlCodes, NamesAPlayerReadsAndTheFileCanHold)
     }
 }
 
-TEST(ControlCodes, TheLibraryWritesTheNameWithItsZero)
-{
+TEST(ControlCodes, TheLibraryWritesTheNameWithItsZero) {
     char name[255];
     std::memset(name, ' ', sizeof name);
     EXPECT_EQ(1, GetControlName(Key(SDLK_F1), name));

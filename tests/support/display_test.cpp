@@ -11,16 +11,13 @@
 namespace altavex {
 namespace {
 
-std::optional<DisplayDeviceRecord> DeviceInfo(int32_t device)
-{
+std::optional<DisplayDeviceRecord> DeviceInfo(int32_t device) {
     std::array<std::uint8_t, kDisplayDeviceRecordSize> bytes{};
-    if (GetD3DDeviceInfo(device, bytes.data()) <= 0)
-        return std::nullopt;
+    if (GetD3DDeviceInfo(device, bytes.data()) <= 0) return std::nullopt;
     return DecodeDisplayDeviceRecord(bytes);
 }
 
-TEST(ModeList, ParsesModesAndNamesTheBadOne)
-{
+TEST(ModeList, ParsesModesAndNamesTheBadOne) {
     EXPECT_EQ((std::vector<DisplayMode>{{640, 480}, {800, 600}, {1024, 768}}),
               ParseModeList(" 640x480 800X600,1024x768 ").modes);
     const struct {
@@ -40,31 +37,29 @@ TEST(ModeList, ParsesModesAndNamesTheBadOne)
     }
 }
 
-TEST(ModeList, ModesAreDistinctAscendingByWidthThenHeightAndAtMostTwenty)
-{
+TEST(ModeList, ModesAreDistinctAscendingByWidthThenHeightAndAtMostTwenty) {
     EXPECT_EQ((std::vector<DisplayMode>{{640, 480}, {800, 600}, {1280, 720}, {1280, 1024}}),
               AscendingDistinctModes({{1280, 1024}, {800, 600}, {0, 0}, {1280, 720}, {640, 480}, {800, 600}}));
 
     std::vector<DisplayMode> many;
-    for (int32_t width = 1000; width > 500; width -= 10)
-        many.emplace_back(width, 400);
+    for (int32_t width = 1000; width > 500; width -= 10) many.emplace_back(width, 400);
     const auto kept = AscendingDistinctModes(many);
     ASSERT_EQ(20u, kept.size());
     EXPECT_EQ(DisplayMode(510, 400), kept.front());
     EXPECT_EQ(DisplayMode(700, 400), kept.back());
 }
 
-TEST(DisplayDevices, TheDevicesSectionNamesDevicesAndModes)
-{
+TEST(DisplayDevices, TheDevicesSectionNamesDevicesAndModes) {
     TempInstallation install;
-    install.WriteSupportIni("[devices]\n"
-                            "count=3\n"
-                            "game=1\n"
-                            "device0=Primary\n"
-                            "modes0=1024x768 640x480 800x600 640x480\n"
-                            "device1=Zweiter Bildschirm \xFC\n"  // Windows-1252 in the file
-                            "modes1=640x480\n"
-                            "modes2=640x480 huge\n");
+    install.WriteSupportIni(
+        "[devices]\n"
+        "count=3\n"
+        "game=1\n"
+        "device0=Primary\n"
+        "modes0=1024x768 640x480 800x600 640x480\n"
+        "device1=Zweiter Bildschirm \xFC\n"  // Windows-1252 in the file
+        "modes1=640x480\n"
+        "modes2=640x480 huge\n");
 
     const auto primary = DeviceInfo(0);
     ASSERT_TRUE(primary);
@@ -87,8 +82,7 @@ TEST(DisplayDevices, TheDevicesSectionNamesDevicesAndModes)
     EXPECT_EQ(-1, FEGetKorvane3DDevice(nullptr));
 }
 
-TEST(DisplayDevices, WithoutACountTheyAreSdlsDisplaysWithAscendingModes)
-{
+TEST(DisplayDevices, WithoutACountTheyAreSdlsDisplaysWithAscendingModes) {
     TempInstallation install;
     install.WriteSupportIni("[devices]\ndevice0=ignored without a count\n");
 
@@ -96,8 +90,7 @@ TEST(DisplayDevices, WithoutACountTheyAreSdlsDisplaysWithAscendingModes)
     ASSERT_TRUE(first);
     ASSERT_GE(first->lastMode, 0);
     ASSERT_LT(first->lastMode, 20);
-    for (int32_t k = 1; k <= first->lastMode; ++k)
-        EXPECT_LT(first->modes[k - 1], first->modes[k]) << "mode " << k;
+    for (int32_t k = 1; k <= first->lastMode; ++k) EXPECT_LT(first->modes[k - 1], first->modes[k]) << "mode " << k;
     EXPECT_GT(first->modes[0].first, 0);
     EXPECT_NE("ignored without a count", first->name);
 
@@ -106,8 +99,7 @@ TEST(DisplayDevices, WithoutACountTheyAreSdlsDisplaysWithAscendingModes)
     EXPECT_FALSE(DeviceInfo(SDL_GetNumVideoDisplays()));
 }
 
-TEST(FullScreen, ChangeResHandsOutATokenThatRestoreResTakesBackOnce)
-{
+TEST(FullScreen, ChangeResHandsOutATokenThatRestoreResTakesBackOnce) {
     ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO));
     SDL_Window* window = SDL_CreateWindow("front end", 0, 0, 640, 480, 0);
     ASSERT_NE(nullptr, window);

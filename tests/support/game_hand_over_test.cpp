@@ -18,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::array<std::uint8_t, kFrontEndReturnRecordSize> ReturnRecordBytes(std::int32_t cloudDetail)
-{
+std::array<std::uint8_t, kFrontEndReturnRecordSize> ReturnRecordBytes(std::int32_t cloudDetail) {
     FrontEndReturnRecord record;
     record.gameMode = 4;
     record.soundVolume = 6;
@@ -29,13 +28,11 @@ std::array<std::uint8_t, kFrontEndReturnRecordSize> ReturnRecordBytes(std::int32
     return EncodeFrontEndReturnRecord(record);
 }
 
-std::string Sealed(std::int32_t cloudDetail)
-{
+std::string Sealed(std::int32_t cloudDetail) {
     return SealReturnRecord(ReturnRecordBytes(cloudDetail));
 }
 
-TEST(GameCommand, SplitsAtBlanksIntoProgramAndArguments)
-{
+TEST(GameCommand, SplitsAtBlanksIntoProgramAndArguments) {
     const struct {
         const char* command;
         std::vector<std::string> words;
@@ -46,12 +43,10 @@ TEST(GameCommand, SplitsAtBlanksIntoProgramAndArguments)
         {"", {}},
         {"   ", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitCommand(c.command), c.words) << '"' << c.command << '"';
+    for (const auto& c : cases) EXPECT_EQ(SplitCommand(c.command), c.words) << '"' << c.command << '"';
 }
 
-TEST(ReturnFile, IsCheckedForLengthChecksumAndSize)
-{
+TEST(ReturnFile, IsCheckedForLengthChecksumAndSize) {
     const std::string good = Sealed(2);
     ASSERT_EQ(good.size(), kFrontEndReturnRecordSize + 4);
     EXPECT_EQ(CheckReturnFile(good, kFrontEndReturnRecordSize), kHandOverOk);
@@ -75,12 +70,10 @@ TEST(ReturnFile, IsCheckedForLengthChecksumAndSize)
         {"changed CRC", wrongCrc, kRecordChecksumMismatch},
         {"wrong size field", SealReturnRecord(unsized), kRecordWrongSizeField},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CheckReturnFile(c.bytes, kFrontEndReturnRecordSize), c.result) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(CheckReturnFile(c.bytes, kFrontEndReturnRecordSize), c.result) << c.what;
 }
 
-TEST(ReturnFile, IsNamedByItsVariableOrLiesInTheRuntimeFolder)
-{
+TEST(ReturnFile, IsNamedByItsVariableOrLiesInTheRuntimeFolder) {
     ScratchFolder scratch;
     {
         ScopedEnvironment named(kReturnRecordVariable, (scratch / "back.rec").string());
@@ -101,8 +94,7 @@ protected:
     void Preset(std::int32_t size = kFrontEndReturnRecordSize) { std::memcpy(record.data(), &size, 4); }
 };
 
-TEST_F(ReturnRecordTest, TheGameWritesItAndTheFrontEndReadsItOnce)
-{
+TEST_F(ReturnRecordTest, TheGameWritesItAndTheFrontEndReadsItOnce) {
     const auto written = ReturnRecordBytes(3);
     ASSERT_EQ(SetFrontEndParams(written.data()), kHandOverOk);
     EXPECT_EQ(FileBytes(scratch / "return.rec"), SealReturnRecord(written));
@@ -116,8 +108,7 @@ TEST_F(ReturnRecordTest, TheGameWritesItAndTheFrontEndReadsItOnce)
     EXPECT_EQ(GetFrontEndParams(record.data()), kRecordFileMissing);
 }
 
-TEST_F(ReturnRecordTest, AFailedReadLeavesTheCallersRecordAlone)
-{
+TEST_F(ReturnRecordTest, AFailedReadLeavesTheCallersRecordAlone) {
     std::string bad = Sealed(3);
     bad[1000] = 9;  // the volume changed behind the CRC's back
     scratch.Write("return.rec", bad);
@@ -146,8 +137,7 @@ cp "$ALTAVEX_LAUNCH_RECORD" record.copy
 mv report.tmp report
 )";
 
-std::array<std::uint8_t, kGameLaunchRecordSize> LaunchBytes(const std::string& directory, const std::string& command)
-{
+std::array<std::uint8_t, kGameLaunchRecordSize> LaunchBytes(const std::string& directory, const std::string& command) {
     GameLaunchRecord launch;
     launch.gameDirectory = {directory, TextForm::WithTerminator};
     launch.gameCommand = {command, TextForm::WithTerminator};
@@ -162,8 +152,7 @@ protected:
     ScopedEnvironment file{kLaunchRecordVariable, (scratch / "launch.rec").string()};
 };
 
-TEST_F(StartGameTest, RunsTheCommandInTheGameDirectoryWithTheRecord)
-{
+TEST_F(StartGameTest, RunsTheCommandInTheGameDirectoryWithTheRecord) {
     fs::create_directories(scratch / "game");
     std::ofstream(scratch / "game" / "fakegame") << kReportingGame;
     fs::permissions(scratch / "game" / "fakegame", fs::perms::owner_exec, fs::perm_options::add);
@@ -171,14 +160,12 @@ TEST_F(StartGameTest, RunsTheCommandInTheGameDirectoryWithTheRecord)
 
     ASSERT_EQ(StartGame(0, bytes.data()), kHandOverOk);
     ASSERT_TRUE(WaitForFile(scratch / "game" / "report"));
-    EXPECT_EQ(FileBytes(scratch / "game" / "report"),
-              (scratch / "game").string() + "\narg:-pX\narg:two\narg:words\n");
+    EXPECT_EQ(FileBytes(scratch / "game" / "report"), (scratch / "game").string() + "\narg:-pX\narg:two\narg:words\n");
     const std::string copy = FileBytes(scratch / "game" / "record.copy");
     EXPECT_EQ(copy, std::string(bytes.begin(), bytes.end()));
 }
 
-TEST_F(StartGameTest, ARelativeGameDirectoryIsTakenFromTheWorkingDirectory)
-{
+TEST_F(StartGameTest, ARelativeGameDirectoryIsTakenFromTheWorkingDirectory) {
     fs::create_directories(scratch / "game");
     std::ofstream(scratch / "game" / "fakegame") << kReportingGame;
     fs::permissions(scratch / "game" / "fakegame", fs::perms::owner_exec, fs::perm_options::add);
@@ -193,8 +180,7 @@ TEST_F(StartGameTest, ARelativeGameDirectoryIsTakenFromTheWorkingDirectory)
     EXPECT_EQ(FileBytes(scratch / "game" / "report"), (scratch / "game").string() + "\narg:-pX\n");
 }
 
-TEST_F(StartGameTest, AGameThatCannotRunIsReportedAndLeavesNoRecord)
-{
+TEST_F(StartGameTest, AGameThatCannotRunIsReportedAndLeavesNoRecord) {
     scratch.Write("not-executable", "#!/bin/sh\n");
     const struct {
         const char* command;
@@ -214,8 +200,7 @@ TEST_F(StartGameTest, AGameThatCannotRunIsReportedAndLeavesNoRecord)
     EXPECT_EQ(StartGame(0, nullptr), kNoRecord);
 }
 
-TEST_F(StartGameTest, TheGameReadsItsRecordOnce)
-{
+TEST_F(StartGameTest, TheGameReadsItsRecordOnce) {
     const auto bytes = LaunchBytes("/usr/games", "korvane -pX");
     scratch.Write("launch.rec", std::string(bytes.begin(), bytes.end()));
     std::array<std::uint8_t, kGameLaunchRecordSize> read{};
@@ -228,8 +213,7 @@ TEST_F(StartGameTest, TheGameReadsItsRecordOnce)
     EXPECT_EQ(GetGameParams(nullptr), kNoRecord);
 }
 
-TEST(StartProcess, ReportsTheProcessAndFailedStarts)
-{
+TEST(StartProcess, ReportsTheProcessAndFailedStarts) {
     ScratchFolder scratch;
     int pid = 0;
     ASSERT_EQ(StartProcess({"/bin/sh", {"-c", "exit 7"}, scratch.dir(), {}}, &pid), 0);

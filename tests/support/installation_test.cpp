@@ -14,23 +14,21 @@ struct Paths {
     std::string frontEnd, second, data, fourth, fifth;
 };
 
-Paths GetPaths()
-{
+Paths GetPaths() {
     char p[5][256];
-    for (auto& buffer : p)
-        std::fill(std::begin(buffer), std::end(buffer), 'x');
+    for (auto& buffer : p) std::fill(std::begin(buffer), std::end(buffer), 'x');
     const int32_t result = GetKorvanePaths(p[0], p[1], p[2], p[3], p[4]);
     return {result, p[0], p[1], p[2], p[3], p[4]};
 }
 
-TEST(InstallPaths, RelativeFoldersAreTakenFromTheInstallationAndAbsoluteOnesKept)
-{
+TEST(InstallPaths, RelativeFoldersAreTakenFromTheInstallationAndAbsoluteOnesKept) {
     TempInstallation install;
-    install.WriteSupportIni("[Install]\r\n"
-                            "frontend = .\r\n"
-                            "second=game/\r\n"
-                            "data=../shared/data\r\n"
-                            "fourth=/opt/altavex/extra/\r\n");
+    install.WriteSupportIni(
+        "[Install]\r\n"
+        "frontend = .\r\n"
+        "second=game/\r\n"
+        "data=../shared/data\r\n"
+        "fourth=/opt/altavex/extra/\r\n");
     const Paths paths = GetPaths();
     const std::string home = install.folder().string();
     EXPECT_NE(0, paths.result);
@@ -41,8 +39,7 @@ TEST(InstallPaths, RelativeFoldersAreTakenFromTheInstallationAndAbsoluteOnesKept
     EXPECT_EQ("", paths.fifth);
 }
 
-TEST(InstallPaths, AnIncompleteInstallationFailsWithEmptyBuffers)
-{
+TEST(InstallPaths, AnIncompleteInstallationFailsWithEmptyBuffers) {
     TempInstallation install;
     const std::string complete = "[install]\nfrontend=.\nsecond=.\ndata=.\nfourth=.\n";
     const struct {
@@ -71,17 +68,20 @@ TEST(InstallPaths, AnIncompleteInstallationFailsWithEmptyBuffers)
     EXPECT_EQ(0, GetKorvanePaths(buffer, buffer, nullptr, buffer, buffer));
 }
 
-TEST(InstallPaths, AccentedFolderReachesTheCallerInWindows1252)
-{
+TEST(InstallPaths, AccentedFolderReachesTheCallerInWindows1252) {
     TempInstallation install;
-    install.WriteSupportIni("[install]\nfrontend=Sp\xE9" "cial\nsecond=.\ndata=.\nfourth=.\n");  // file in Windows-1252
+    install.WriteSupportIni(
+        "[install]\nfrontend=Sp\xE9"
+        "cial\nsecond=.\ndata=.\nfourth=.\n");  // file in Windows-1252
     const Paths paths = GetPaths();
     EXPECT_NE(0, paths.result);
-    EXPECT_EQ(install.folder().string() + "/Sp\xE9" "cial", paths.frontEnd);
+    EXPECT_EQ(install.folder().string() +
+                  "/Sp\xE9"
+                  "cial",
+              paths.frontEnd);
 }
 
-TEST(Language, CodesComeFromTheInstallation)
-{
+TEST(Language, CodesComeFromTheInstallation) {
     TempInstallation install;
     const struct {
         const char* value;  // nullptr: no language key
@@ -93,8 +93,7 @@ TEST(Language, CodesComeFromTheInstallation)
     }
 }
 
-TEST(Installation, TheFolderIsAltavexHomeOrTheProgramsOwn)
-{
+TEST(Installation, TheFolderIsAltavexHomeOrTheProgramsOwn) {
     {
         TempInstallation install;
         EXPECT_EQ(install.folder(), InstallationFolder());
@@ -103,8 +102,7 @@ TEST(Installation, TheFolderIsAltavexHomeOrTheProgramsOwn)
     const std::string keep = saved ? saved : "";
     ::unsetenv("ALTAVEX_HOME");
     EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").parent_path(), InstallationFolder());
-    if (saved)
-        ::setenv("ALTAVEX_HOME", keep.c_str(), 1);
+    if (saved) ::setenv("ALTAVEX_HOME", keep.c_str(), 1);
 }
 
 }  // namespace

@@ -13,19 +13,22 @@ constexpr std::string_view kResources =
     "# Briefing texts\r\n"
     "\r\n"
     "170\t1\tTake off at dawn.\\nEscort the bombers.\r\n"
-    "170\t2\tD\xE9" "collez \xE0 l'aube.\r\n"
+    "170\t2\tD\xE9"
+    "collez \xE0 l'aube.\r\n"
     "171\t0\tC:\\\\missions\\tdone\r\n"
     "172\t3\tNur deutsch\r\n";
 
-TEST(LanguageResourcesFile, ReadsTextsWithEscapesAndFallsBackToEnglish)
-{
+TEST(LanguageResourcesFile, ReadsTextsWithEscapesAndFallsBackToEnglish) {
     const LanguageResourcesParse parse = ParseLanguageResources(kResources);
     ASSERT_FALSE(parse.error) << parse.error->Message();
     const LanguageResources& texts = parse.resources;
     EXPECT_EQ(4u, texts.size());
     EXPECT_EQ("Take off at dawn.\nEscort the bombers.", *texts.Find(170, 1));
     EXPECT_EQ("Take off at dawn.\nEscort the bombers.", *texts.Find(170, 0));  // 0 is English too
-    EXPECT_EQ("D\xE9" "collez \xE0 l'aube.", *texts.Find(170, 2));           // stays Windows-1252
+    EXPECT_EQ(
+        "D\xE9"
+        "collez \xE0 l'aube.",
+        *texts.Find(170, 2));                                                  // stays Windows-1252
     EXPECT_EQ("Take off at dawn.\nEscort the bombers.", *texts.Find(170, 3));  // no German: English
     EXPECT_EQ("C:\\missions\tdone", *texts.Find(171, 1));                      // given as language 0
     EXPECT_EQ("Nur deutsch", *texts.Find(172, 3));
@@ -33,13 +36,13 @@ TEST(LanguageResourcesFile, ReadsTextsWithEscapesAndFallsBackToEnglish)
     EXPECT_EQ(nullptr, texts.Find(999, 1));
 }
 
-TEST(LanguageResourcesFile, BadLinesAreReportedWithTheirNumber)
-{
+TEST(LanguageResourcesFile, BadLinesAreReportedWithTheirNumber) {
     const struct {
         std::string text;
         std::string message;
     } cases[] = {
-        {"1\t1\tok\n2 1 no tabs\n", "Invalid language resource file: line 2: expected number, tab, language, tab, text"},
+        {"1\t1\tok\n2 1 no tabs\n",
+         "Invalid language resource file: line 2: expected number, tab, language, tab, text"},
         {"x\t1\ttext\n", "Invalid language resource file: line 1: text number is not a number of 0 or more"},
         {"-1\t1\ttext\n", "Invalid language resource file: line 1: text number is not a number of 0 or more"},
         {"#\n\n1\t4\ttext\n", "Invalid language resource file: line 3: language is not 1, 2 or 3"},
@@ -55,8 +58,7 @@ TEST(LanguageResourcesFile, BadLinesAreReportedWithTheirNumber)
     }
 }
 
-TEST(LanguageResources, OpenedFromTheFrontEndFolderAndFetchedByNumber)
-{
+TEST(LanguageResources, OpenedFromTheFrontEndFolderAndFetchedByNumber) {
     TempInstallation install;
     install.WriteSupportIni("[install]\nfrontend=front\nsecond=.\ndata=.\nfourth=.\n");
     install.Write("front/res/Korvane.mlt", std::string(kResources) + "500\t1\t" + std::string(1500, 'z') + "\n");
@@ -68,7 +70,10 @@ TEST(LanguageResources, OpenedFromTheFrontEndFolderAndFetchedByNumber)
 
     ASSERT_NE(0, MLT_OpenResources("res\\korvane"));  // case of the file name does not matter
     EXPECT_NE(0, MLT_GetString(170, 2, buffer, &length));
-    EXPECT_STREQ("D\xE9" "collez \xE0 l'aube.", buffer);
+    EXPECT_STREQ(
+        "D\xE9"
+        "collez \xE0 l'aube.",
+        buffer);
     EXPECT_EQ(18, length);
     EXPECT_NE(0, MLT_GetString(170, 3, buffer, &length));  // English instead of the missing German
     EXPECT_STREQ("Take off at dawn.\nEscort the bombers.", buffer);

@@ -11,19 +11,16 @@
 namespace altavex {
 namespace {
 
-std::string Bytes(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size)
-{
+std::string Bytes(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size) {
     return std::string(bytes.begin() + offset, bytes.begin() + offset + size);
 }
 
-std::string Padded(std::string text, std::size_t width, char pad)
-{
+std::string Padded(std::string text, std::size_t width, char pad) {
     text.resize(width, pad);
     return text;
 }
 
-TEST(ByteCodec, IntegersAreLittleEndian)
-{
+TEST(ByteCodec, IntegersAreLittleEndian) {
     std::array<std::uint8_t, 8> bytes{};
     PutInt32(bytes, 4, -2);
     PutInt32(bytes, 0, 0x01020304);
@@ -32,8 +29,7 @@ TEST(ByteCodec, IntegersAreLittleEndian)
     EXPECT_EQ(0x01020304, GetInt32(bytes, 0));
 }
 
-TEST(ByteCodec, TextFormsFillTheWholeField)
-{
+TEST(ByteCodec, TextFormsFillTheWholeField) {
     struct Case {
         std::string_view text;
         TextForm form;
@@ -43,8 +39,8 @@ TEST(ByteCodec, TextFormsFillTheWholeField)
         {"abc", TextForm::WithTerminator, std::string("abc\0  ", 6)},
         {"", TextForm::WithTerminator, std::string("\0     ", 6)},
         {"abcde", TextForm::WithTerminator, std::string("abcde\0", 6)},
-        {"abcdef", TextForm::WithTerminator, "abcdef"},     // full width: no zero byte
-        {"abcdefgh", TextForm::WithTerminator, "abcdef"},   // longer: cut, no zero byte
+        {"abcdef", TextForm::WithTerminator, "abcdef"},    // full width: no zero byte
+        {"abcdefgh", TextForm::WithTerminator, "abcdef"},  // longer: cut, no zero byte
         {"abc", TextForm::BlankPadded, "abc   "},
         {"", TextForm::BlankPadded, "      "},
         {"abcdefgh", TextForm::BlankPadded, "abcdef"},
@@ -58,16 +54,14 @@ TEST(ByteCodec, TextFormsFillTheWholeField)
     }
 }
 
-TEST(ByteCodec, TextIsReadUpToTheFirstZeroOrTheWholeWidth)
-{
+TEST(ByteCodec, TextIsReadUpToTheFirstZeroOrTheWholeWidth) {
     const std::uint8_t terminated[] = {'a', 'b', 0, 'c', ' '};
     const std::uint8_t full[] = {'a', 'b', 'c', 'd', 'e'};
     EXPECT_EQ("ab", GetText(terminated));
     EXPECT_EQ("abcde", GetText(full));
 }
 
-TEST(RecordText, DecodingRecognisesTheFormAndGivesTheSameBytesBack)
-{
+TEST(RecordText, DecodingRecognisesTheFormAndGivesTheSameBytesBack) {
     for (const TextField& value : {TextField{"abc", TextForm::WithTerminator}, TextField{"abc", TextForm::BlankPadded},
                                    TextField{"abc", TextForm::ZeroPadded}, TextField{"", TextForm::BlankPadded},
                                    TextField{"", TextForm::WithTerminator}}) {
@@ -77,16 +71,14 @@ TEST(RecordText, DecodingRecognisesTheFormAndGivesTheSameBytesBack)
     }
 }
 
-TEST(RecordText, AccentedTextTravelsInWindows1252)
-{
+TEST(RecordText, AccentedTextTravelsInWindows1252) {
     std::array<std::uint8_t, 8> field{};
     EncodeTextField(field, {"Zoë Ström", TextForm::BlankPadded});
     EXPECT_EQ("Zo\xEB Str\xF6", Bytes(field, 0, 8));  // cut to 8 single bytes, not 8 UTF-8 bytes
     EXPECT_EQ("Zoë Strö", DecodeTextField(field).text);
 }
 
-TEST(DisplayDeviceRecord, FieldsLieAtTheirOffsets)
-{
+TEST(DisplayDeviceRecord, FieldsLieAtTheirOffsets) {
     DisplayDeviceRecord device;
     device.name = "Écran";
     device.lastMode = 2;
@@ -97,7 +89,11 @@ TEST(DisplayDeviceRecord, FieldsLieAtTheirOffsets)
     bytes.fill(0xAA);
     EncodeDisplayDeviceRecord(device, bytes);
 
-    EXPECT_EQ(Padded(std::string("\xC9" "cran\0", 6), 128, ' '), Bytes(bytes, 0, 128));  // name, with terminator
+    EXPECT_EQ(Padded(std::string("\xC9"
+                                 "cran\0",
+                                 6),
+                     128, ' '),
+              Bytes(bytes, 0, 128));        // name, with terminator
     EXPECT_EQ(2, GetInt32(bytes, 128));     // last mode index
     EXPECT_EQ(7, GetInt32(bytes, 132));     // unused
     EXPECT_EQ(640, GetInt32(bytes, 136));   // mode 0 width
@@ -109,8 +105,7 @@ TEST(DisplayDeviceRecord, FieldsLieAtTheirOffsets)
 }
 
 // A campaign launch from the briefing.
-GameLaunchRecord SinglePlayerLaunch()
-{
+GameLaunchRecord SinglePlayerLaunch() {
     GameLaunchRecord launch;
     launch.playerName = {"Hartmann"};
     launch.gameDirectory = {"C:\\Korvane"};
@@ -134,40 +129,38 @@ GameLaunchRecord SinglePlayerLaunch()
     return launch;
 }
 
-TEST(GameLaunchRecord, SinglePlayerLaunchLiesAtTheTableOffsets)
-{
+TEST(GameLaunchRecord, SinglePlayerLaunchLiesAtTheTableOffsets) {
     const auto bytes = EncodeGameLaunchRecord(SinglePlayerLaunch());
 
-    EXPECT_EQ(5544, GetInt32(bytes, 0));                                                 // record size
-    EXPECT_EQ(Padded(std::string("Hartmann\0", 9), 32, ' '), Bytes(bytes, 4, 32));       // player name
-    EXPECT_EQ(Padded(std::string("C:\\Korvane\0", 11), 256, ' '), Bytes(bytes, 36, 256));  // game directory
-    EXPECT_EQ(Padded(std::string("korvane.exe -pX\0", 16), 256, ' '), Bytes(bytes, 292, 256));  // game command
+    EXPECT_EQ(5544, GetInt32(bytes, 0));                                                             // record size
+    EXPECT_EQ(Padded(std::string("Hartmann\0", 9), 32, ' '), Bytes(bytes, 4, 32));                   // player name
+    EXPECT_EQ(Padded(std::string("C:\\Korvane\0", 11), 256, ' '), Bytes(bytes, 36, 256));            // game directory
+    EXPECT_EQ(Padded(std::string("korvane.exe -pX\0", 16), 256, ' '), Bytes(bytes, 292, 256));       // game command
     EXPECT_EQ(Padded(std::string("missions\\camp01.msn\0", 20), 256, ' '), Bytes(bytes, 548, 256));  // mission
-    EXPECT_EQ(0, GetInt32(bytes, 804));                                                  // network game
-    EXPECT_EQ(0, GetInt32(bytes, 808));                                                  // training
-    EXPECT_EQ(std::string(3236, '\0'), Bytes(bytes, 812, 3236));                         // session data
-    EXPECT_EQ(2, GetInt32(bytes, 4048));                                                 // difficulty
-    EXPECT_EQ(3, GetInt32(bytes, 4052));                                                 // realism
-    EXPECT_EQ(1, GetInt32(bytes, 4056));                                                 // quick start
-    EXPECT_EQ(1, GetInt32(bytes, 4060));                                                 // recording mode
-    EXPECT_EQ("flight.rec      ", Bytes(bytes, 4064, 16));                               // recording file
-    EXPECT_EQ(0, GetInt32(bytes, 4080));                                                 // dedicated server
-    EXPECT_EQ(-1, GetInt32(bytes, 4084));                                                // aircraft omitted
-    EXPECT_EQ(2, GetInt32(bytes, 4088));                                                 // nation
-    EXPECT_EQ(7, GetInt32(bytes, 4092));                                                 // sound volume
-    EXPECT_EQ(1, GetInt32(bytes, 4096));                                                 // sound device
-    EXPECT_EQ(5, GetInt32(bytes, 4100));                                                 // music volume
-    EXPECT_EQ(2, GetInt32(bytes, 4104));                                                 // music device
-    EXPECT_EQ(0, GetInt32(bytes, 4108));                                                 // game mode
-    EXPECT_EQ(0x12345678, GetInt32(bytes, 4112));                                        // check code
-    EXPECT_EQ(4, GetInt32(bytes, 4116));                                                 // screen mode
-    EXPECT_EQ(std::string(1024, '\0'), Bytes(bytes, 4120, 1024));                        // options: zero
-    EXPECT_EQ(3, GetInt32(bytes, 5144));                                                 // cloud detail
-    EXPECT_EQ(std::string(396, '\0'), Bytes(bytes, 5148, 396));                          // reserved
+    EXPECT_EQ(0, GetInt32(bytes, 804));                                                              // network game
+    EXPECT_EQ(0, GetInt32(bytes, 808));                                                              // training
+    EXPECT_EQ(std::string(3236, '\0'), Bytes(bytes, 812, 3236));                                     // session data
+    EXPECT_EQ(2, GetInt32(bytes, 4048));                                                             // difficulty
+    EXPECT_EQ(3, GetInt32(bytes, 4052));                                                             // realism
+    EXPECT_EQ(1, GetInt32(bytes, 4056));                                                             // quick start
+    EXPECT_EQ(1, GetInt32(bytes, 4060));                                                             // recording mode
+    EXPECT_EQ("flight.rec      ", Bytes(bytes, 4064, 16));                                           // recording file
+    EXPECT_EQ(0, GetInt32(bytes, 4080));                                                             // dedicated server
+    EXPECT_EQ(-1, GetInt32(bytes, 4084));                                                            // aircraft omitted
+    EXPECT_EQ(2, GetInt32(bytes, 4088));                                                             // nation
+    EXPECT_EQ(7, GetInt32(bytes, 4092));                                                             // sound volume
+    EXPECT_EQ(1, GetInt32(bytes, 4096));                                                             // sound device
+    EXPECT_EQ(5, GetInt32(bytes, 4100));                                                             // music volume
+    EXPECT_EQ(2, GetInt32(bytes, 4104));                                                             // music device
+    EXPECT_EQ(0, GetInt32(bytes, 4108));                                                             // game mode
+    EXPECT_EQ(0x12345678, GetInt32(bytes, 4112));                                                    // check code
+    EXPECT_EQ(4, GetInt32(bytes, 4116));                                                             // screen mode
+    EXPECT_EQ(std::string(1024, '\0'), Bytes(bytes, 4120, 1024));                                    // options: zero
+    EXPECT_EQ(3, GetInt32(bytes, 5144));                                                             // cloud detail
+    EXPECT_EQ(std::string(396, '\0'), Bytes(bytes, 5148, 396));                                      // reserved
 }
 
-TEST(GameLaunchRecord, ReplayWritesBlankPaddedTextsAndCutsTheRecordingFile)
-{
+TEST(GameLaunchRecord, ReplayWritesBlankPaddedTextsAndCutsTheRecordingFile) {
     GameLaunchRecord replay;
     replay.playerName = {"", TextForm::BlankPadded};
     replay.missionFile = {"get this from record file", TextForm::BlankPadded};
@@ -175,15 +168,14 @@ TEST(GameLaunchRecord, ReplayWritesBlankPaddedTextsAndCutsTheRecordingFile)
     replay.recordingFile = {"a_very_long_recording_name.rec", TextForm::BlankPadded};
     const auto bytes = EncodeGameLaunchRecord(replay);
 
-    EXPECT_EQ(std::string(32, ' '), Bytes(bytes, 4, 32));                                    // player name
-    EXPECT_EQ(Padded("get this from record file", 256, ' '), Bytes(bytes, 548, 256));        // mission, no zero
-    EXPECT_EQ(2, GetInt32(bytes, 4060));                                                     // play back
-    EXPECT_EQ("a_very_long_reco", Bytes(bytes, 4064, 16));                                   // cut to 16
-    EXPECT_EQ(0, bytes[4080]);                                                               // next field untouched
+    EXPECT_EQ(std::string(32, ' '), Bytes(bytes, 4, 32));                              // player name
+    EXPECT_EQ(Padded("get this from record file", 256, ' '), Bytes(bytes, 548, 256));  // mission, no zero
+    EXPECT_EQ(2, GetInt32(bytes, 4060));                                               // play back
+    EXPECT_EQ("a_very_long_reco", Bytes(bytes, 4064, 16));                             // cut to 16
+    EXPECT_EQ(0, bytes[4080]);                                                         // next field untouched
 }
 
-TEST(GameLaunchRecord, NetworkLaunchCarriesSessionDataAndOptions)
-{
+TEST(GameLaunchRecord, NetworkLaunchCarriesSessionDataAndOptions) {
     GameLaunchRecord launch;
     launch.playerName = {"Abcdefghijklmnopqrstuvwxyz0123456789"};  // 36 characters
     launch.networkGame = 1;
@@ -195,16 +187,15 @@ TEST(GameLaunchRecord, NetworkLaunchCarriesSessionDataAndOptions)
     const auto bytes = EncodeGameLaunchRecord(launch);
 
     EXPECT_EQ("Abcdefghijklmnopqrstuvwxyz012345", Bytes(bytes, 4, 32));  // whole field, no zero byte
-    EXPECT_EQ(1, GetInt32(bytes, 804));                                   // network game
-    EXPECT_EQ(0x11, bytes[812]);                                          // session data, first byte
-    EXPECT_EQ(0x22, bytes[4047]);                                         // session data, last byte
-    EXPECT_EQ(std::string(16, ' '), Bytes(bytes, 4064, 16));              // recording file: 16 blanks
-    EXPECT_EQ(1, GetInt32(bytes, 4080));                                  // dedicated server
-    EXPECT_EQ(Padded("A1 B2", 1024, ' '), Bytes(bytes, 4120, 1024));      // options, blank-padded
+    EXPECT_EQ(1, GetInt32(bytes, 804));                                  // network game
+    EXPECT_EQ(0x11, bytes[812]);                                         // session data, first byte
+    EXPECT_EQ(0x22, bytes[4047]);                                        // session data, last byte
+    EXPECT_EQ(std::string(16, ' '), Bytes(bytes, 4064, 16));             // recording file: 16 blanks
+    EXPECT_EQ(1, GetInt32(bytes, 4080));                                 // dedicated server
+    EXPECT_EQ(Padded("A1 B2", 1024, ' '), Bytes(bytes, 4120, 1024));     // options, blank-padded
 }
 
-TEST(GameLaunchRecord, AccentedPlayerNameIsWindows1252)
-{
+TEST(GameLaunchRecord, AccentedPlayerNameIsWindows1252) {
     GameLaunchRecord launch;
     launch.playerName = {"Müller"};
     const auto bytes = EncodeGameLaunchRecord(launch);
@@ -212,8 +203,7 @@ TEST(GameLaunchRecord, AccentedPlayerNameIsWindows1252)
     EXPECT_EQ("Müller", DecodeGameLaunchRecord(bytes)->playerName.text);
 }
 
-TEST(GameLaunchRecord, DecodeGivesBackWhatWasEncoded)
-{
+TEST(GameLaunchRecord, DecodeGivesBackWhatWasEncoded) {
     GameLaunchRecord launch = SinglePlayerLaunch();
     launch.networkSessionData[100] = 9;
     launch.reserved[98] = -5;
@@ -221,8 +211,7 @@ TEST(GameLaunchRecord, DecodeGivesBackWhatWasEncoded)
     EXPECT_EQ(launch, DecodeGameLaunchRecord(bytes));
 }
 
-TEST(GameLaunchRecord, DecodeRefusesAWrongSize)
-{
+TEST(GameLaunchRecord, DecodeRefusesAWrongSize) {
     auto bytes = EncodeGameLaunchRecord(SinglePlayerLaunch());
     EXPECT_FALSE(DecodeGameLaunchRecord(std::span(bytes).first(5543)));
     std::vector<std::uint8_t> longer(bytes.begin(), bytes.end());
@@ -232,8 +221,7 @@ TEST(GameLaunchRecord, DecodeRefusesAWrongSize)
     EXPECT_FALSE(DecodeGameLaunchRecord(bytes));
 }
 
-TEST(FrontEndReturnRecord, FieldsLieAtTheirOffsets)
-{
+TEST(FrontEndReturnRecord, FieldsLieAtTheirOffsets) {
     FrontEndReturnRecord back;
     back.firstText = {"first", TextForm::WithTerminator};
     back.secondText = {"second", TextForm::BlankPadded};
@@ -250,26 +238,25 @@ TEST(FrontEndReturnRecord, FieldsLieAtTheirOffsets)
     back.reserved[98] = 11;
     const auto bytes = EncodeFrontEndReturnRecord(back);
 
-    EXPECT_EQ(1668, GetInt32(bytes, 0));                                          // record size
-    EXPECT_EQ(Padded(std::string("first\0", 6), 256, ' '), Bytes(bytes, 4, 256));  // first text
-    EXPECT_EQ(Padded("second", 256, ' '), Bytes(bytes, 260, 256));                 // second text
-    EXPECT_EQ(0x33, bytes[516]);                                                   // mission results, first byte
-    EXPECT_EQ(0x44, bytes[991]);                                                   // mission results, last byte
-    EXPECT_EQ(4, GetInt32(bytes, 992));                                            // key1
-    EXPECT_EQ(-77, GetInt32(bytes, 996));                                          // key2
-    EXPECT_EQ(6, GetInt32(bytes, 1000));                                           // sound volume
-    EXPECT_EQ(8, GetInt32(bytes, 1004));                                           // music volume
-    EXPECT_EQ(3, GetInt32(bytes, 1008));                                           // screen mode index
+    EXPECT_EQ(1668, GetInt32(bytes, 0));                                              // record size
+    EXPECT_EQ(Padded(std::string("first\0", 6), 256, ' '), Bytes(bytes, 4, 256));     // first text
+    EXPECT_EQ(Padded("second", 256, ' '), Bytes(bytes, 260, 256));                    // second text
+    EXPECT_EQ(0x33, bytes[516]);                                                      // mission results, first byte
+    EXPECT_EQ(0x44, bytes[991]);                                                      // mission results, last byte
+    EXPECT_EQ(4, GetInt32(bytes, 992));                                               // key1
+    EXPECT_EQ(-77, GetInt32(bytes, 996));                                             // key2
+    EXPECT_EQ(6, GetInt32(bytes, 1000));                                              // sound volume
+    EXPECT_EQ(8, GetInt32(bytes, 1004));                                              // music volume
+    EXPECT_EQ(3, GetInt32(bytes, 1008));                                              // screen mode index
     EXPECT_EQ(Padded(std::string("third\0", 6), 256, ' '), Bytes(bytes, 1012, 256));  // third text
-    EXPECT_EQ(2, GetInt32(bytes, 1268));                                           // cloud detail
-    EXPECT_EQ(10, GetInt32(bytes, 1272));                                          // first of the 99 values
-    EXPECT_EQ(11, GetInt32(bytes, 1664));                                          // last of the 99 values
+    EXPECT_EQ(2, GetInt32(bytes, 1268));                                              // cloud detail
+    EXPECT_EQ(10, GetInt32(bytes, 1272));                                             // first of the 99 values
+    EXPECT_EQ(11, GetInt32(bytes, 1664));                                             // last of the 99 values
 
     EXPECT_EQ(back, DecodeFrontEndReturnRecord(bytes));
 }
 
-TEST(FrontEndReturnRecord, TheFrontEndsPresetRecordDecodesAndAWrongSizeDoesNot)
-{
+TEST(FrontEndReturnRecord, TheFrontEndsPresetRecordDecodesAndAWrongSizeDoesNot) {
     // What the front end hands over: all zero but the size field.
     std::array<std::uint8_t, kFrontEndReturnRecordSize> preset{};
     PutInt32(preset, 0, 1668);

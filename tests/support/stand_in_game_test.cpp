@@ -24,13 +24,11 @@ constexpr const char* kReportingFrontEnd = R"(#!/bin/sh
 mv started.tmp started
 )";
 
-TEST(StandInGame, HeadlessFlightHandsBackItsValuesAndStartsTheFrontEnd)
-{
+TEST(StandInGame, HeadlessFlightHandsBackItsValuesAndStartsTheFrontEnd) {
     // The default installation of the build, beside the test programs' folder.
     const char* named = std::getenv("ALTAVEX_INSTALL_DIR");
     const std::string built = named ? named : (ExecutableDirectory().parent_path() / "install").string();
-    if (!fs::exists(fs::path(built) / "korvane"))
-        GTEST_SKIP() << "korvane is not built in " << built;
+    if (!fs::exists(fs::path(built) / "korvane")) GTEST_SKIP() << "korvane is not built in " << built;
 
     ScratchFolder installation;
     installation.Write("support.ini", "[install]\nfrontend=.\nsecond=.\ndata=.\nfourth=.\n");

@@ -11,8 +11,7 @@
 namespace altavex {
 namespace {
 
-TEST(WaveVolume, StartsFromTheInstallationAndKeepsWhatIsSet)
-{
+TEST(WaveVolume, StartsFromTheInstallationAndKeepsWhatIsSet) {
     TempInstallation install;
     install.WriteSupportIni("[audio]\nwavevolume=42\n");
     int32_t volume = -1;
@@ -25,8 +24,8 @@ TEST(WaveVolume, StartsFromTheInstallationAndKeepsWhatIsSet)
         int32_t set;
         int32_t kept;
         int mixer;
-    } cases[] = {{0, 0, 0}, {99, 99, MIX_MAX_VOLUME}, {55, 55, 55 * MIX_MAX_VOLUME / 99}, {110, 99, MIX_MAX_VOLUME},
-                 {-5, 0, 0}};
+    } cases[] = {
+        {0, 0, 0}, {99, 99, MIX_MAX_VOLUME}, {55, 55, 55 * MIX_MAX_VOLUME / 99}, {110, 99, MIX_MAX_VOLUME}, {-5, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_NE(0, SetWaveOutVolume(c.set));
         ASSERT_NE(0, GetWaveOutVolume(&volume));
@@ -36,8 +35,7 @@ TEST(WaveVolume, StartsFromTheInstallationAndKeepsWhatIsSet)
     EXPECT_EQ(0, GetWaveOutVolume(nullptr));
 }
 
-TEST(StartUp, VersionNoticeAndTheUnfinishedGameSide)
-{
+TEST(StartUp, VersionNoticeAndTheUnfinishedGameSide) {
     char version[255];
     std::memset(version, 'x', sizeof version);
     EXPECT_NE(0, GetKorvaneVersion(version));
@@ -52,8 +50,7 @@ TEST(StartUp, VersionNoticeAndTheUnfinishedGameSide)
     KorDll_DebugBreak();  // no debugger here: nothing happens
 }
 
-TEST(StartUp, ADebuggerIsSeenByTheTracerOfTheProcess)
-{
+TEST(StartUp, ADebuggerIsSeenByTheTracerOfTheProcess) {
     EXPECT_FALSE(TracerAttached("Name:\tfrontkor\nTracerPid:\t0\nUid:\t1000\n"));
     EXPECT_TRUE(TracerAttached("Name:\tfrontkor\nTracerPid:\t4711\n"));
     EXPECT_FALSE(TracerAttached("Name:\tfrontkor\n"));

@@ -13,20 +13,17 @@
 
 class TempInstallation {
 public:
-    TempInstallation()
-    {
+    TempInstallation() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
                   ("altavex-support-" + std::to_string(::getpid()) + "-" + test->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        if (const char* old = std::getenv("ALTAVEX_HOME"))
-            oldHome_ = old;
+        if (const char* old = std::getenv("ALTAVEX_HOME")) oldHome_ = old;
         ::setenv("ALTAVEX_HOME", folder_.c_str(), 1);
     }
 
-    ~TempInstallation()
-    {
+    ~TempInstallation() {
         if (oldHome_.empty())
             ::unsetenv("ALTAVEX_HOME");
         else
@@ -37,8 +34,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Writes a file of the installation; `bytes` go to disk as they are (Windows-1252 where it matters).
-    void Write(const std::filesystem::path& name, std::string_view bytes) const
-    {
+    void Write(const std::filesystem::path& name, std::string_view bytes) const {
         const auto file = folder_ / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;

@@ -49,7 +49,9 @@ TEST(LanguageFile, RejectsWhatTheFrontEndWouldMisreadNamingTheLine) {
 }
 
 TEST(LanguageFile, ConvertsToWindows1252AndLineEndsToCrLf) {
-    EXPECT_EQ(InstalledLanguageFile("9,\"Fehler – zurück\"\n"), "9,\"Fehler \x96 zur\xFC" "ck\"\n");
+    EXPECT_EQ(InstalledLanguageFile("9,\"Fehler – zurück\"\n"),
+              "9,\"Fehler \x96 zur\xFC"
+              "ck\"\n");
     EXPECT_EQ(WithCrLf("a\nb\r\nc\n\nd"), "a\r\nb\r\nc\r\n\r\nd");
 }
 

@@ -1,5 +1,5 @@
-#include "tools/artgen/dialog_art.h"
 #include "tools/artgen/menu_art.h"
+#include "tools/artgen/dialog_art.h"
 
 #include "dialogs/dialog_layout.h"
 
@@ -24,9 +24,9 @@ protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(0), 0);
         ASSERT_TRUE(IMG_Init(IMG_INIT_JPG) & IMG_INIT_JPG);
-        context_.resDir = std::filesystem::temp_directory_path() /
-                          ("altavex_art_" + std::to_string(::getpid()) + "_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        context_.resDir =
+            std::filesystem::temp_directory_path() / ("altavex_art_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(context_.resDir);
         std::filesystem::create_directories(context_.resDir);
     }
@@ -66,11 +66,11 @@ TEST_F(ArtTest, MenuScreenGetsItsBackdropAndALitPictureForEachLitButtonOnScreen)
         std::optional<SDL_Point> size;
     };
     const Expected files[] = {
-        {"testscreen.jpg", SDL_Point{640, 480}},
-        {"testscreen_lit0.jpg", SDL_Point{90, 90}},   {"testscreen_bulb0.jpg", SDL_Point{20, 20}},
-        {"testscreen_lit1.jpg", std::nullopt},        {"testscreen_bulb1.jpg", std::nullopt},
-        {"testscreen_lit2.jpg", SDL_Point{40, 90}},   {"testscreen_bulb2.jpg", std::nullopt},
-        {"testscreen_lit3.jpg", std::nullopt},        {"testscreen_bulb3.jpg", std::nullopt},
+        {"testscreen.jpg", SDL_Point{640, 480}},     {"testscreen_lit0.jpg", SDL_Point{90, 90}},
+        {"testscreen_bulb0.jpg", SDL_Point{20, 20}}, {"testscreen_lit1.jpg", std::nullopt},
+        {"testscreen_bulb1.jpg", std::nullopt},      {"testscreen_lit2.jpg", SDL_Point{40, 90}},
+        {"testscreen_bulb2.jpg", std::nullopt},      {"testscreen_lit3.jpg", std::nullopt},
+        {"testscreen_bulb3.jpg", std::nullopt},
     };
     for (const Expected& e : files) {
         std::optional<SDL_Point> size = SizeOf(e.name);
@@ -91,7 +91,8 @@ TEST_F(ArtTest, LitButtonMatchesTheBackdropInItsCornersAndIsBrighterInTheMiddle)
         Uint8 r, g, b;
         Uint32 pixel = 0;
         SDL_LockSurface(s);
-        std::memcpy(&pixel, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        std::memcpy(&pixel, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
         SDL_UnlockSurface(s);
         SDL_GetRGB(pixel, s->format, &r, &g, &b);
         return r + g + b;
@@ -120,11 +121,16 @@ TEST_F(ArtTest, DialogPicturesHaveTheSizesOfTheDialogLayouts) {
         {"msgbox.jpg", MessageBoxLayout::kWidth, MessageBoxLayout::kHeight},
         {"requester.jpg", RequesterLayout::kWidth, RequesterLayout::kHeight},
         {"inputbox.jpg", InputBoxLayout::kWidth, InputBoxLayout::kHeight},
-        {"dlg_tick.jpg", tick.w, tick.h},          {"dlg_tick_lit.jpg", tick.w, tick.h},
-        {"dlg_bigtick.jpg", bigTick.w, bigTick.h}, {"dlg_bigtick_lit.jpg", bigTick.w, bigTick.h},
-        {"dlg_cross.jpg", tick.w, tick.h},         {"dlg_cross_lit.jpg", tick.w, tick.h},
-        {"dlg_up.jpg", up.w, up.h},                {"dlg_up_lit.jpg", up.w, up.h},
-        {"dlg_down.jpg", up.w, up.h},              {"dlg_down_lit.jpg", up.w, up.h},
+        {"dlg_tick.jpg", tick.w, tick.h},
+        {"dlg_tick_lit.jpg", tick.w, tick.h},
+        {"dlg_bigtick.jpg", bigTick.w, bigTick.h},
+        {"dlg_bigtick_lit.jpg", bigTick.w, bigTick.h},
+        {"dlg_cross.jpg", tick.w, tick.h},
+        {"dlg_cross_lit.jpg", tick.w, tick.h},
+        {"dlg_up.jpg", up.w, up.h},
+        {"dlg_up_lit.jpg", up.w, up.h},
+        {"dlg_down.jpg", up.w, up.h},
+        {"dlg_down_lit.jpg", up.w, up.h},
         {"dlg_bulb.jpg", MessageBoxLayout::kBulb.w, MessageBoxLayout::kBulb.h},
         {"inp_tick_lit.jpg", inputTick.w, inputTick.h},
         {"inp_cross_lit.jpg", inputTick.w, inputTick.h},

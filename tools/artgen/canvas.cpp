@@ -80,8 +80,7 @@ Rgba Scale(Rgba colour, float factor) {
     return {Channel(colour.r * factor), Channel(colour.g * factor), Channel(colour.b * factor), colour.a};
 }
 
-Canvas::Canvas(int width, int height, int oversample)
-    : width_(width), height_(height), oversample_(oversample) {
+Canvas::Canvas(int width, int height, int oversample) : width_(width), height_(height), oversample_(oversample) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width * oversample, height * oversample, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -90,8 +89,7 @@ Canvas::Canvas(int width, int height, int oversample)
     SDL_FillRect(surface_, nullptr, 0);
 }
 
-Canvas::Canvas(const Canvas& other)
-    : width_(other.width_), height_(other.height_), oversample_(other.oversample_) {
+Canvas::Canvas(const Canvas& other) : width_(other.width_), height_(other.height_), oversample_(other.oversample_) {
     SDL_RenderFlush(other.renderer_);
     surface_ = SDL_DuplicateSurface(other.surface_);
     if (!surface_) throw std::runtime_error(SDL_GetError());
@@ -105,7 +103,9 @@ Canvas::~Canvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Canvas::Flush() { SDL_RenderFlush(renderer_); }
+void Canvas::Flush() {
+    SDL_RenderFlush(renderer_);
+}
 
 SDL_Vertex Canvas::Vertex(Point p, Rgba c) const {
     SDL_Vertex v{};
@@ -129,7 +129,7 @@ void Canvas::Fill(Rgba c) {
 }
 
 void Canvas::FillRect(float x, float y, float w, float h, Rgba top, Rgba bottom) {
-    std::vector<SDL_Vertex> v{Vertex({x, y}, top), Vertex({x + w, y}, top), Vertex({x + w, y + h}, bottom),
+    std::vector<SDL_Vertex> v{Vertex({x, y}, top), Vertex({x + w, y}, top),        Vertex({x + w, y + h}, bottom),
                               Vertex({x, y}, top), Vertex({x + w, y + h}, bottom), Vertex({x, y + h}, bottom)};
     DrawTriangles(v);
 }
@@ -177,7 +177,9 @@ void Canvas::FillRing(Point c, float inner, float outer, Rgba lit, Rgba shaded, 
         float facing = (1 + std::cos((deg - lightDegrees) * kDegrees)) / 2;
         return Mix(shaded, lit, facing);
     };
-    auto at = [&](float r, float deg) { return Point{c.x + r * std::cos(deg * kDegrees), c.y + r * std::sin(deg * kDegrees)}; };
+    auto at = [&](float r, float deg) {
+        return Point{c.x + r * std::cos(deg * kDegrees), c.y + r * std::sin(deg * kDegrees)};
+    };
     std::vector<SDL_Vertex> v;
     for (int i = 0; i < n; ++i) {
         float d0 = fromDegrees + span * i / n, d1 = fromDegrees + span * (i + 1) / n;
@@ -203,7 +205,8 @@ void Canvas::Glow(Point c, float radius, Rgba colour, float inner) {
     };
     std::vector<SDL_Vertex> v;
     if (inner > 0) {
-        for (int i = 0; i < n; ++i) v.insert(v.end(), {Vertex(c, colour), Vertex(at(inner, i), colour), Vertex(at(inner, i + 1), colour)});
+        for (int i = 0; i < n; ++i)
+            v.insert(v.end(), {Vertex(c, colour), Vertex(at(inner, i), colour), Vertex(at(inner, i + 1), colour)});
     }
     for (int s = 0; s < kSteps; ++s) {
         float r0 = inner + (radius - inner) * s / kSteps, r1 = inner + (radius - inner) * (s + 1) / kSteps;
@@ -226,7 +229,8 @@ void Canvas::Line(Point from, Point to, float width, Rgba colour) {
     float length = std::hypot(dx, dy);
     if (length > 0) {
         float nx = -dy / length * width / 2, ny = dx / length * width / 2;
-        Point quad[] = {{from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {from.x - nx, from.y - ny}};
+        Point quad[] = {
+            {from.x + nx, from.y + ny}, {to.x + nx, to.y + ny}, {to.x - nx, to.y - ny}, {from.x - nx, from.y - ny}};
         FillPolygon(quad, colour);
     }
     FillCircle(from, width / 2, colour);
@@ -268,7 +272,8 @@ SDL_Point Canvas::Text(std::string_view utf8, const TextStyle& style, Point cent
     SDL_LockSurface(lettering);
     for (int y = 0; y < lettering->h; ++y) {
         Rgba shade = Mix(style.top, style.bottom, static_cast<float>(y) / std::max(1, lettering->h - 1));
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lettering->pixels) + y * lettering->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(lettering->pixels) + y * lettering->pitch);
         for (int x = 0; x < lettering->w; ++x) {
             std::uint32_t alpha = (row[x] >> 24) * shade.a / 255;
             row[x] = alpha << 24 | std::uint32_t{shade.r} << 16 | std::uint32_t{shade.g} << 8 | shade.b;
@@ -331,9 +336,10 @@ void Canvas::PasteDisc(const Canvas& picture, Point centre, float radius) {
             int sx = static_cast<int>(px + dx), sy = static_cast<int>(py + dy);
             if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) continue;
             if (sx < 0 || sy < 0 || sx >= picture.surface_->w || sy >= picture.surface_->h) continue;
-            auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.surface_->pixels) +
-                                                                sy * picture.surface_->pitch);
-            auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+            auto* from = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(picture.surface_->pixels) + sy * picture.surface_->pitch);
+            auto* to =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
             to[x] = from[sx];
         }
     }
@@ -354,8 +360,8 @@ SDL_Surface* Canvas::Resolve(const Rect& area) const {
             int fx = area.x + x, fy = area.y + y;
             if (fx >= 0 && fy >= 0 && fx < width_ && fy < height_) {
                 for (int sy = 0; sy < oversample_; ++sy) {
-                    auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
-                                                                       (fy * oversample_ + sy) * surface_->pitch);
+                    auto* src = reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const std::uint8_t*>(surface_->pixels) + (fy * oversample_ + sy) * surface_->pitch);
                     for (int sx = 0; sx < oversample_; ++sx) {
                         std::uint32_t p = src[fx * oversample_ + sx];
                         sum[0] += (p >> 16) & 0xFF;
@@ -385,8 +391,8 @@ SDL_Surface* Canvas::ResolveWithAlpha(const Rect& area) const {
             int fx = area.x + x, fy = area.y + y;
             if (fx >= 0 && fy >= 0 && fx < width_ && fy < height_) {
                 for (int sy = 0; sy < oversample_; ++sy) {
-                    auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
-                                                                       (fy * oversample_ + sy) * surface_->pitch);
+                    auto* src = reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const std::uint8_t*>(surface_->pixels) + (fy * oversample_ + sy) * surface_->pitch);
                     for (int sx = 0; sx < oversample_; ++sx) {
                         std::uint32_t p = src[fx * oversample_ + sx];
                         long a = (p >> 24) & 0xFF;
@@ -399,7 +405,8 @@ SDL_Surface* Canvas::ResolveWithAlpha(const Rect& area) const {
             }
             std::uint32_t pixel = 0;
             if (alpha > 0) {
-                pixel = static_cast<std::uint32_t>(alpha / samples) << 24 | static_cast<std::uint32_t>(sum[0] / alpha) << 16 |
+                pixel = static_cast<std::uint32_t>(alpha / samples) << 24 |
+                        static_cast<std::uint32_t>(sum[0] / alpha) << 16 |
                         static_cast<std::uint32_t>(sum[1] / alpha) << 8 | static_cast<std::uint32_t>(sum[2] / alpha);
             }
             row[x] = pixel;

@@ -35,7 +35,7 @@ Rgba Scale(Rgba colour, float factor);  // brighter above 1, darker below; alpha
 struct TextStyle {
     std::string fontFile;
     float points = 12;
-    Rgba top;           // the lettering fades from `top` to `bottom` colour
+    Rgba top;  // the lettering fades from `top` to `bottom` colour
     Rgba bottom;
 };
 

@@ -29,7 +29,8 @@ void DialogBody(Canvas& c, int width, int height, int stripTop, std::uint32_t se
     c.FillRect(kFrame, stripTop - 1, inside, 1, Rgba{255, 255, 230, 30});
     PaintBrassFrame(c, whole, kFrame);
     const float in = kFrame + 5;
-    for (Point p : {Point{in, in}, Point{width - in, in}, Point{in, stripTop - 6.0f}, Point{width - in, stripTop - 6.0f}}) {
+    for (Point p :
+         {Point{in, in}, Point{width - in, in}, Point{in, stripTop - 6.0f}, Point{width - in, stripTop - 6.0f}}) {
         PaintRivet(c, p, 1.8f);
     }
 }
@@ -69,7 +70,8 @@ void RequesterArt(const ArtContext& context) {
     Canvas c(L::kWidth, L::kHeight);
     DialogBody(c, L::kWidth, L::kHeight, 153, 0x7e9e);
     const int listBottom = L::kRowTops.back() + L::kRowHeight;
-    PaintPlate(c, {L::kRowLeft - 6, L::kRowTops.front() - 6, L::kRowWidth + 12, listBottom - L::kRowTops.front() + 12}, Rgba{2, 2, 2});
+    PaintPlate(c, {L::kRowLeft - 6, L::kRowTops.front() - 6, L::kRowWidth + 12, listBottom - L::kRowTops.front() + 12},
+               Rgba{2, 2, 2});
     const Rect& up = L::kButtons[2];
     const Rect& down = L::kButtons[3];
     // Arrow fittings: small dark brackets with brass edges either side of the list.

@@ -62,7 +62,9 @@ float IconSize(const Rect& area) {
 
 }  // namespace
 
-Point CentreOf(const Rect& area) { return {area.x + area.w / 2.0f, area.y + area.h / 2.0f}; }
+Point CentreOf(const Rect& area) {
+    return {area.x + area.w / 2.0f, area.y + area.h / 2.0f};
+}
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -127,9 +129,10 @@ void PaintRivetRow(Canvas& c, Point from, Point to, float spacing, float radius,
     int count = std::max(1, static_cast<int>(std::lround(length / spacing)));
     for (int i = 0; i <= count; ++i) {
         Point p{from.x + (to.x - from.x) * i / count, from.y + (to.y - from.y) * i / count};
-        Rect around{static_cast<int>(p.x - radius) - 1, static_cast<int>(p.y - radius) - 1, static_cast<int>(radius * 2) + 3,
-                    static_cast<int>(radius * 2) + 3};
-        bool clear = std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& r) { return Overlaps(r, around); });
+        Rect around{static_cast<int>(p.x - radius) - 1, static_cast<int>(p.y - radius) - 1,
+                    static_cast<int>(radius * 2) + 3, static_cast<int>(radius * 2) + 3};
+        bool clear =
+            std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& r) { return Overlaps(r, around); });
         if (clear) PaintRivet(c, p, radius);
     }
 }
@@ -149,7 +152,8 @@ void PaintMetal(Canvas& c, const Rect& area, Rgba top, Rgba bottom, std::uint32_
         float x = area.x + static_cast<float>(next() % std::max(1, area.w));
         float length = 20 + static_cast<float>(next() % 140);
         bool light = next() % 2;
-        c.FillRect(x, y, std::min(length, area.x + area.w - x), 0.5f, light ? Rgba{255, 255, 240, 10} : Rgba{0, 0, 0, 16});
+        c.FillRect(x, y, std::min(length, area.x + area.w - x), 0.5f,
+                   light ? Rgba{255, 255, 240, 10} : Rgba{0, 0, 0, 16});
     }
     c.Grain(area, 4, seed);
 }

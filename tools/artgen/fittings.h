@@ -12,9 +12,9 @@ namespace altavex::art {
 // The palette of the front end.
 inline constexpr Rgba kBrassLight{232, 200, 122};
 inline constexpr Rgba kBrassDark{92, 66, 30};
-inline constexpr Rgba kPanelTop{62, 68, 56};     // dark olive metal
+inline constexpr Rgba kPanelTop{62, 68, 56};  // dark olive metal
 inline constexpr Rgba kPanelBottom{36, 40, 34};
-inline constexpr Rgba kPlate{21, 24, 20};        // behind help lines
+inline constexpr Rgba kPlate{21, 24, 20};  // behind help lines
 
 Point CentreOf(const Rect& area);
 bool Overlaps(const Rect& a, const Rect& b);
@@ -32,7 +32,8 @@ void PaintLamp(Canvas& canvas, const Rect& area, bool lit);
 
 void PaintRivet(Canvas& canvas, Point centre, float radius);
 // A row of rivets from `from` to `to`, about `spacing` apart, leaving out any inside `keepClear`.
-void PaintRivetRow(Canvas& canvas, Point from, Point to, float spacing, float radius, std::span<const Rect> keepClear = {});
+void PaintRivetRow(Canvas& canvas, Point from, Point to, float spacing, float radius,
+                   std::span<const Rect> keepClear = {});
 
 // Painted metal: a shaded fill with grain.
 void PaintMetal(Canvas& canvas, const Rect& area, Rgba top, Rgba bottom, std::uint32_t seed);

@@ -19,7 +19,9 @@ void OutlinedRect(Canvas& c, const Pen& p, float x0, float y0, float x1, float y
     Box(c, p, x0, y0, x1, y1, fill);
 }
 
-void Disc(Canvas& c, const Pen& p, float x, float y, float r, Rgba colour) { c.FillCircle(p(x, y), p.Length(r), colour); }
+void Disc(Canvas& c, const Pen& p, float x, float y, float r, Rgba colour) {
+    c.FillCircle(p(x, y), p.Length(r), colour);
+}
 
 void Stroke(Canvas& c, const Pen& p, std::initializer_list<Point> points, float width, Rgba colour) {
     c.Polyline(p(points), p.Length(width), colour);
@@ -32,7 +34,8 @@ void Campaign(Canvas& c, const Pen& p, const Inks& k) {
     c.FillPolygon(p({{-0.32f, -0.52f}, {0.26f, -0.4f}, {0.26f, 0.84f}, {-0.32f, 0.72f}}), fold);
     c.FillPolygon(p({{0.26f, -0.4f}, {0.84f, -0.52f}, {0.84f, 0.72f}, {0.26f, 0.84f}}), k.ink);
     // The route: short dashes from the start to the flag.
-    const Point route[] = {{-0.72f, 0.6f}, {-0.56f, 0.4f}, {-0.4f, 0.3f}, {-0.22f, 0.34f}, {-0.06f, 0.22f}, {0.06f, 0.08f}, {0.24f, 0.04f}};
+    const Point route[] = {{-0.72f, 0.6f},  {-0.56f, 0.4f}, {-0.4f, 0.3f}, {-0.22f, 0.34f},
+                           {-0.06f, 0.22f}, {0.06f, 0.08f}, {0.24f, 0.04f}};
     for (std::size_t i = 0; i + 1 < std::size(route); i += 2) Stroke(c, p, {route[i], route[i + 1]}, 0.07f, k.hole);
     Disc(c, p, route[0].x, route[0].y, 0.08f, k.accent);
     Stroke(c, p, {{0.45f, 0.1f}, {0.45f, -0.95f}}, 0.14f, k.hole);
@@ -135,8 +138,9 @@ void Controls(Canvas& c, const Pen& p, const Inks& k) {
     c.FillPolygon(p({{-0.92f, 0.9f}, {-0.02f, 0.9f}, {-0.14f, 0.62f}, {-0.8f, 0.62f}}), k.ink);
     c.FillPolygon(p({{-0.66f, 0.64f}, {-0.28f, 0.64f}, {-0.38f, 0.42f}, {-0.56f, 0.42f}}), Scale(k.ink, 0.8f));
     Stroke(c, p, {{-0.47f, 0.5f}, {-0.56f, -0.2f}}, 0.17f, k.ink);
-    c.FillPolygon(p({{-0.72f, -0.2f}, {-0.38f, -0.2f}, {-0.34f, -0.72f}, {-0.46f, -0.86f}, {-0.68f, -0.86f}, {-0.76f, -0.7f}}),
-                  k.ink);
+    c.FillPolygon(
+        p({{-0.72f, -0.2f}, {-0.38f, -0.2f}, {-0.34f, -0.72f}, {-0.46f, -0.86f}, {-0.68f, -0.86f}, {-0.76f, -0.7f}}),
+        k.ink);
     Stroke(c, p, {{-0.76f, -0.44f}, {-0.84f, -0.3f}}, 0.08f, k.ink);  // the trigger
     Disc(c, p, -0.52f, -0.86f, 0.09f, k.accent);
     c.FillRing(p(0.46f, 0.02f), p.Length(0.34f), p.Length(0.47f), k.ink, k.ink, 225, 180, 360);
@@ -179,7 +183,13 @@ void House(Canvas& c, const Pen& p, const Inks& k) {
 }
 
 void LeftArrow(Canvas& c, const Pen& p, const Inks& k) {
-    c.FillPolygon(p({{-0.9f, 0}, {-0.1f, -0.75f}, {-0.1f, -0.32f}, {0.88f, -0.32f}, {0.88f, 0.32f}, {-0.1f, 0.32f}, {-0.1f, 0.75f}}),
+    c.FillPolygon(p({{-0.9f, 0},
+                     {-0.1f, -0.75f},
+                     {-0.1f, -0.32f},
+                     {0.88f, -0.32f},
+                     {0.88f, 0.32f},
+                     {-0.1f, 0.32f},
+                     {-0.1f, 0.75f}}),
                   k.ink);
 }
 
@@ -219,8 +229,17 @@ std::vector<Point> Pen::operator()(std::initializer_list<Point> unitPoints) cons
 
 void PaintFighter(Canvas& c, const Pen& p, Rgba colour) {
     // Elliptical wing, slim fuselage, small tailplane, a propeller disc at the nose.
-    c.FillPolygon(p({{0, -0.94f}, {0.1f, -0.86f}, {0.13f, -0.6f}, {0.12f, 0.05f}, {0.07f, 0.7f}, {0.04f, 0.98f},
-                     {-0.04f, 0.98f}, {-0.07f, 0.7f}, {-0.12f, 0.05f}, {-0.13f, -0.6f}, {-0.1f, -0.86f}}),
+    c.FillPolygon(p({{0, -0.94f},
+                     {0.1f, -0.86f},
+                     {0.13f, -0.6f},
+                     {0.12f, 0.05f},
+                     {0.07f, 0.7f},
+                     {0.04f, 0.98f},
+                     {-0.04f, 0.98f},
+                     {-0.07f, 0.7f},
+                     {-0.12f, 0.05f},
+                     {-0.13f, -0.6f},
+                     {-0.1f, -0.86f}}),
                   colour);
     std::vector<Point> wing;
     for (int i = 0; i <= 40; ++i) {
@@ -255,23 +274,40 @@ void PaintCross(Canvas& c, const Pen& p, const Inks& k) {
 
 IconPainter PainterFor(Icon icon) {
     switch (icon) {
-        case Icon::None: return nullptr;
-        case Icon::Campaign: return Campaign;
-        case Icon::Multiplayer: return Multiplayer;
-        case Icon::Replay: return Replay;
-        case Icon::InstantAction: return InstantAction;
-        case Icon::Medal: return Medal;
-        case Icon::Database: return Database;
-        case Icon::Options: return Options;
-        case Icon::Exit: return Exit;
-        case Icon::Controls: return Controls;
-        case Icon::Sound: return Sound;
-        case Icon::Monitor: return Monitor;
-        case Icon::House: return House;
-        case Icon::LeftArrow: return LeftArrow;
-        case Icon::ScrollUp: return ScrollUp;
-        case Icon::ScrollDown: return ScrollDown;
-        case Icon::Defaults: return Defaults;
+        case Icon::None:
+            return nullptr;
+        case Icon::Campaign:
+            return Campaign;
+        case Icon::Multiplayer:
+            return Multiplayer;
+        case Icon::Replay:
+            return Replay;
+        case Icon::InstantAction:
+            return InstantAction;
+        case Icon::Medal:
+            return Medal;
+        case Icon::Database:
+            return Database;
+        case Icon::Options:
+            return Options;
+        case Icon::Exit:
+            return Exit;
+        case Icon::Controls:
+            return Controls;
+        case Icon::Sound:
+            return Sound;
+        case Icon::Monitor:
+            return Monitor;
+        case Icon::House:
+            return House;
+        case Icon::LeftArrow:
+            return LeftArrow;
+        case Icon::ScrollUp:
+            return ScrollUp;
+        case Icon::ScrollDown:
+            return ScrollDown;
+        case Icon::Defaults:
+            return Defaults;
     }
     return nullptr;
 }

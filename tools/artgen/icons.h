@@ -14,8 +14,8 @@ namespace altavex::art {
 
 struct Pen {
     Point centre;
-    float size = 1;        // half the width of the icon's square, in pixels
-    float degrees = 0;     // turns the icon clockwise
+    float size = 1;     // half the width of the icon's square, in pixels
+    float degrees = 0;  // turns the icon clockwise
 
     Point operator()(float x, float y) const;
     std::vector<Point> operator()(std::initializer_list<Point> unitPoints) const;
@@ -24,9 +24,9 @@ struct Pen {
 
 // The colours an icon is drawn with: lit buttons get brighter inks.
 struct Inks {
-    Rgba ink;      // the body of the icon
-    Rgba accent;   // a touch of colour: the flag, the ribbon, the gun sight
-    Rgba hole;     // holes and outlines: the colour of the button face behind the icon
+    Rgba ink;     // the body of the icon
+    Rgba accent;  // a touch of colour: the flag, the ribbon, the gun sight
+    Rgba hole;    // holes and outlines: the colour of the button face behind the icon
 };
 
 using IconPainter = void (*)(Canvas&, const Pen&, const Inks&);

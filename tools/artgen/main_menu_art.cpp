@@ -32,11 +32,12 @@ void Cloud(Canvas& c, Point at, float size, float warmth) {
         float x, y, r;
     };
     const Puff puffs[] = {{-1.0f, 0.15f, 0.45f}, {-0.55f, -0.1f, 0.6f}, {0.0f, -0.3f, 0.75f},
-                          {0.55f, -0.05f, 0.6f}, {1.0f, 0.18f, 0.42f}, {0.1f, 0.2f, 0.6f}};
+                          {0.55f, -0.05f, 0.6f}, {1.0f, 0.18f, 0.42f},  {0.1f, 0.2f, 0.6f}};
     Rgba shade = Mix(Rgba{104, 110, 128}, Rgba{150, 110, 100}, warmth);
     Rgba light = Mix(Rgba{226, 226, 226}, Rgba{255, 214, 170}, warmth);
     for (const Puff& p : puffs) {
-        c.FillCircle({at.x + p.x * size, at.y + (p.y + 0.18f) * size}, p.r * size, WithAlpha(shade, 200), WithAlpha(shade, 0));
+        c.FillCircle({at.x + p.x * size, at.y + (p.y + 0.18f) * size}, p.r * size, WithAlpha(shade, 200),
+                     WithAlpha(shade, 0));
     }
     for (const Puff& p : puffs) {
         c.FillCircle({at.x + p.x * size - 0.08f * size, at.y + p.y * size - 0.1f * size}, p.r * size * 0.8f,
@@ -61,7 +62,10 @@ Canvas SkyPicture() {
     // Sea and coast under the horizon.
     sky.FillRect(0, horizon, d, d - horizon, Rgba{54, 52, 56}, Rgba{18, 22, 26});
     sky.FillRect(0, horizon, d, 1.2f, Rgba{240, 180, 110, 160});
-    sky.FillPolygon(std::vector<Point>{{0, horizon}, {d * 0.18f, horizon - 3}, {d * 0.34f, horizon - 1}, {d * 0.42f, horizon + 4},
+    sky.FillPolygon(std::vector<Point>{{0, horizon},
+                                       {d * 0.18f, horizon - 3},
+                                       {d * 0.34f, horizon - 1},
+                                       {d * 0.42f, horizon + 4},
                                        {0, horizon + 10}},
                     Rgba{30, 32, 30});
     // A fighter banking across the evening sky, a second one further off.
@@ -77,8 +81,8 @@ void Porthole(Canvas& c) {
     c.FillRing(kPortholeCentre, kPictureRadius - 1, kPictureRadius + 3, Scale(kBrassDark, 0.5f), kBrassLight);
     c.PasteDisc(SkyPicture(), kPortholeCentre, kPictureRadius);
     // A reflection across the glass.
-    c.FillRing(kPortholeCentre, kPictureRadius * 0.72f, kPictureRadius * 0.9f, Rgba{255, 255, 255, 34}, Rgba{255, 255, 255, 0},
-               225, 190, 260);
+    c.FillRing(kPortholeCentre, kPictureRadius * 0.72f, kPictureRadius * 0.9f, Rgba{255, 255, 255, 34},
+               Rgba{255, 255, 255, 0}, 225, 190, 260);
     c.FillRing(kPortholeCentre, kPictureRadius - 3, kPictureRadius, Rgba{0, 0, 0, 90}, Rgba{0, 0, 0, 40});
     constexpr int kBolts = 12;
     for (int i = 0; i < kBolts; ++i) {
@@ -93,8 +97,9 @@ void TitlePlate(Canvas& c, const ArtContext& context) {
     c.FillRect(plate.x + 2, plate.y + 3, plate.w, plate.h, Rgba{0, 0, 0, 110});
     PaintBrassFrame(c, plate, 5);
     c.FillRect(plate.x + 5, plate.y + 5, plate.w - 10, plate.h - 10, Rgba{28, 30, 26}, Rgba{14, 15, 13});
-    for (Point p : {Point{plate.x + 2.5f, plate.y + 2.5f}, Point{plate.x + plate.w - 2.5f, plate.y + 2.5f},
-                    Point{plate.x + 2.5f, plate.y + plate.h - 2.5f}, Point{plate.x + plate.w - 2.5f, plate.y + plate.h - 2.5f}}) {
+    for (Point p :
+         {Point{plate.x + 2.5f, plate.y + 2.5f}, Point{plate.x + plate.w - 2.5f, plate.y + 2.5f},
+          Point{plate.x + 2.5f, plate.y + plate.h - 2.5f}, Point{plate.x + plate.w - 2.5f, plate.y + plate.h - 2.5f}}) {
         PaintRivet(c, p, 1.8f);
     }
     // Spaced capitals, embossed: a dark shadow under brass lettering.
@@ -126,13 +131,14 @@ void Altimeter(Canvas& c, const ArtContext& context) {
         float a = (i / 50.0f) * 2 * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2;
         float inner = i % 5 == 0 ? radius - 12 : radius - 9;
         c.Line({centre.x + inner * std::cos(a), centre.y + inner * std::sin(a)},
-               {centre.x + (radius - 6.5f) * std::cos(a), centre.y + (radius - 6.5f) * std::sin(a)}, i % 5 == 0 ? 1.3f : 0.6f,
-               Rgba{214, 208, 180});
+               {centre.x + (radius - 6.5f) * std::cos(a), centre.y + (radius - 6.5f) * std::sin(a)},
+               i % 5 == 0 ? 1.3f : 0.6f, Rgba{214, 208, 180});
     }
     TextStyle digits{context.boldFont, 6, Rgba{214, 208, 180}, Rgba{214, 208, 180}};
     for (int i = 0; i < 10; ++i) {
         float a = (i / 10.0f) * 2 * std::numbers::pi_v<float> - std::numbers::pi_v<float> / 2;
-        c.Text(std::to_string(i), digits, {centre.x + (radius - 17) * std::cos(a), centre.y + (radius - 17) * std::sin(a)});
+        c.Text(std::to_string(i), digits,
+               {centre.x + (radius - 17) * std::cos(a), centre.y + (radius - 17) * std::sin(a)});
     }
     c.Text("ALT", TextStyle{context.boldFont, 5, Rgba{200, 150, 90}, Rgba{200, 150, 90}}, {centre.x, centre.y - 11});
     auto hand = [&](float turns, float length, float width, Rgba colour) {

@@ -32,12 +32,14 @@ void PaintMenuScreen(const MenuScreenLayout& layout, const MenuScreenArt& art, c
         if (Overlaps(button.button, screen)) {
             Canvas lit(backdrop);
             PaintRoundButton(lit, button.button, PainterFor(button.icon), true);
-            SaveJpeg(lit.Resolve(Intersection(button.button, screen)), context.resDir / (stem + "_lit" + std::to_string(i) + ".jpg"));
+            SaveJpeg(lit.Resolve(Intersection(button.button, screen)),
+                     context.resDir / (stem + "_lit" + std::to_string(i) + ".jpg"));
         }
         if (button.bulb && Overlaps(*button.bulb, screen)) {
             Canvas lit(backdrop);
             PaintLamp(lit, *button.bulb, true);
-            SaveJpeg(lit.Resolve(Intersection(*button.bulb, screen)), context.resDir / (stem + "_bulb" + std::to_string(i) + ".jpg"));
+            SaveJpeg(lit.Resolve(Intersection(*button.bulb, screen)),
+                     context.resDir / (stem + "_bulb" + std::to_string(i) + ".jpg"));
         }
     }
 }

@@ -14,7 +14,9 @@ namespace {
 constexpr Rgba kTitleTop{250, 226, 160};
 constexpr Rgba kTitleBottom{190, 150, 80};
 
-Rect Grown(const Rect& r, int by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+Rect Grown(const Rect& r, int by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 
 // The olive panel in a brass frame with the screen's title on a plate at the top.
 void PaintPanel(Canvas& c, const ArtContext& context, const char* title, std::uint32_t seed) {

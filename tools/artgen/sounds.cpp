@@ -43,7 +43,9 @@ private:
     double low_ = 0, band_ = 0;
 };
 
-std::size_t Samples(double seconds) { return static_cast<std::size_t>(seconds * kSoundRate); }
+std::size_t Samples(double seconds) {
+    return static_cast<std::size_t>(seconds * kSoundRate);
+}
 
 // Scales to the given peak (as a share of full scale) and fades the last few milliseconds out,
 // so the sound ends without a click of its own.
@@ -70,8 +72,9 @@ void AddSnap(std::vector<double>& wave, double at, double strength, double ringH
         double n = noise.Next();
         double hiss = (n - previous) * 0.5;  // first difference: keeps the noise bright
         previous = n;
-        wave[i] += strength * (hiss * std::exp(-t / 0.0012) + 0.6 * std::sin(kTwoPi * ringHz * t) * std::exp(-t / 0.0035) +
-                               0.5 * std::sin(kTwoPi * 170 * t) * std::exp(-t / 0.007));
+        wave[i] +=
+            strength * (hiss * std::exp(-t / 0.0012) + 0.6 * std::sin(kTwoPi * ringHz * t) * std::exp(-t / 0.0035) +
+                        0.5 * std::sin(kTwoPi * 170 * t) * std::exp(-t / 0.007));
     }
 }
 

@@ -56,12 +56,15 @@ LanguageFile CheckLanguageFile(std::string_view utf8) {
         int number = 0;
         std::string text;
         if (auto reason = CheckRecord(line, number, text)) return fail(*reason);
-        if (!file.texts.emplace(number, std::move(text)).second) return fail("text " + std::to_string(number) + " given twice");
+        if (!file.texts.emplace(number, std::move(text)).second)
+            return fail("text " + std::to_string(number) + " given twice");
     }
     return file;
 }
 
-std::string InstalledLanguageFile(std::string_view utf8) { return Utf8ToCp1252(utf8); }
+std::string InstalledLanguageFile(std::string_view utf8) {
+    return Utf8ToCp1252(utf8);
+}
 
 std::string WithCrLf(std::string_view text) {
     std::string out;

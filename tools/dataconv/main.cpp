@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     if (mode == "language") {
         LanguageFile file = CheckLanguageFile(text);
         if (file.error) {
-            std::fprintf(stderr, "%s:%d: invalid language file: %s\n", argv[2], file.error->line, file.error->reason.c_str());
+            std::fprintf(stderr, "%s:%d: invalid language file: %s\n", argv[2], file.error->line,
+                         file.error->reason.c_str());
             return 1;
         }
         out = InstalledLanguageFile(text);
