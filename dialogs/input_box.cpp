@@ -8,7 +8,7 @@ using L = InputBoxLayout;
 
 InputBoxDialog::InputBoxDialog(FrontEnd& frontEnd)
     : Dialog(frontEnd, L::kWidth, L::kHeight, "res\\inputbox.jpg", L::kBulb, "res\\inp_bulb.jpg"),
-      inputText_(this, L::kText, FontSpec{FontFace::Arial, L::kTextPoints, true}, L::kTextColour, Colour{0, 0, 0}) {
+      inputText_(this, L::kText, FontStyle{FontFace::Arial, L::kTextPoints, true}, L::kTextColour, Colour{0, 0, 0}) {
     inputText_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
     inputText_.onKeyPress = [this](std::int32_t charCode) { OnKeyPress(charCode); };
     // No normal pictures: the backdrop's drawing of the button shows until it is lit.

@@ -8,7 +8,7 @@ using L = MessageBoxLayout;
 
 MessageBoxDialog::MessageBoxDialog(FrontEnd& frontEnd)
     : Dialog(frontEnd, L::kWidth, L::kHeight, "res\\msgbox.jpg", L::kBulb, "res\\dlg_bulb.jpg"),
-      message_(this, L::kMessage, FontSpec{FontFace::Arial, L::kMessagePoints, true}, L::kMessageColour,
+      message_(this, L::kMessage, FontStyle{FontFace::Arial, L::kMessagePoints, true}, L::kMessageColour,
                Align::Centre) {
     message_.SetWordWrap(true);
     message_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };

@@ -10,7 +10,7 @@ RequesterDialog::RequesterDialog(FrontEnd& frontEnd)
     : Dialog(frontEnd, L::kWidth, L::kHeight, "res\\requester.jpg", L::kBulb, "res\\dlg_bulb.jpg") {
     for (int r = 0; r < L::kRows; ++r) {
         slot_[r] = std::make_unique<Label>(this, Rect{L::kRowLeft, L::kRowTops[r], L::kRowWidth, L::kRowHeight},
-                                           FontSpec{FontFace::Arial, L::kRowPoints, false}, L::kRowText);
+                                           FontStyle{FontFace::Arial, L::kRowPoints, false}, L::kRowText);
         slot_[r]->onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
         slot_[r]->onClick = [this, r] { OnRowClick(r); };
         slot_[r]->onDoubleClick = [this, r] { OnRowDoubleClick(r); };

@@ -9,8 +9,8 @@ namespace {
 constexpr Colour kText{230, 230, 210};
 constexpr Colour kTitle{255, 200, 60};
 constexpr Colour kButton{120, 220, 120};
-constexpr FontSpec kFont{FontFace::Arial, 10, false};
-constexpr FontSpec kBold{FontFace::Arial, 12, true};
+constexpr FontStyle kFont{FontFace::Arial, 10, false};
+constexpr FontStyle kBold{FontFace::Arial, 12, true};
 
 }  // namespace
 
@@ -27,7 +27,7 @@ FlightScreen::FlightScreen(Gui& gui, const std::vector<std::string>& lines, Flig
                            std::function<void(const FlightValues&)> endFlight)
     : TopWindow(gui, {0, 0, Gui::kCanvasWidth, Gui::kCanvasHeight}), values_(values), endFlight_(std::move(endFlight)) {
     SetBackground({20, 28, 40});
-    const auto add = [this](Rect rect, const std::string& text, FontSpec font, Colour colour) {
+    const auto add = [this](Rect rect, const std::string& text, FontStyle font, Colour colour) {
         labels_.push_back(std::make_unique<Label>(this, rect, font, colour));
         labels_.back()->SetText(text);
         return labels_.back().get();

@@ -16,24 +16,24 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [spec, font] : open_) TTF_CloseFont(font);
+    for (auto& [style, font] : open_) TTF_CloseFont(font);
 }
 
-TTF_Font* FontLibrary::Get(const FontSpec& spec) {
-    if (auto found = open_.find(spec); found != open_.end()) return found->second;
+TTF_Font* FontLibrary::Get(const FontStyle& style) {
+    if (auto found = open_.find(style); found != open_.end()) return found->second;
     std::string file;
-    switch (spec.face) {
+    switch (style.face) {
         case FontFace::CourierNew:
-            file = spec.bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf";
+            file = style.bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf";
             break;
         case FontFace::Arial:
         case FontFace::SmallFonts:
-            file = spec.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+            file = style.bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
             break;
     }
-    TTF_Font* font = TTF_OpenFont((directory_ / file).string().c_str(), PixelSize(spec.points));
+    TTF_Font* font = TTF_OpenFont((directory_ / file).string().c_str(), PixelSize(style.points));
     if (!font) throw std::runtime_error("cannot open the font " + (directory_ / file).string() + ": " + TTF_GetError());
-    open_.emplace(spec, font);
+    open_.emplace(style, font);
     return font;
 }
 

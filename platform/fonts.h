@@ -13,11 +13,11 @@ namespace altavex {
 
 enum class FontFace { Arial, CourierNew, SmallFonts };
 
-struct FontSpec {
+struct FontStyle {
     FontFace face = FontFace::Arial;
     double points = 9.75;
     bool bold = false;
-    auto operator<=>(const FontSpec&) const = default;
+    auto operator<=>(const FontStyle&) const = default;
 };
 
 class FontLibrary {
@@ -29,12 +29,12 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
     // Never null: a font that cannot be opened ends the program with a message (no text could
     // be shown at all).
-    TTF_Font* Get(const FontSpec& spec);
+    TTF_Font* Get(const FontStyle& style);
     static int PixelSize(double points) { return static_cast<int>(points * 96.0 / 72.0 + 0.5); }
 
 private:
     std::filesystem::path directory_;
-    std::map<FontSpec, TTF_Font*> open_;
+    std::map<FontStyle, TTF_Font*> open_;
 };
 
 }  // namespace altavex

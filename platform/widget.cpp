@@ -181,7 +181,7 @@ void Shape::Draw(SDL_Surface* canvas, const Rect&, const Rect& clip) const {
 
 // ---- Label ----
 
-Label::Label(Widget* parent, Rect rect, FontSpec font, Colour colour, Align align)
+Label::Label(Widget* parent, Rect rect, FontStyle font, Colour colour, Align align)
     : Widget(parent, rect), font_(font), colour_(colour), align_(align) {}
 
 Label::~Label() {
@@ -251,7 +251,7 @@ void Label::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) co
 
 // ---- TextBox ----
 
-TextBox::TextBox(Widget* parent, Rect rect, FontSpec font, Colour text, Colour background)
+TextBox::TextBox(Widget* parent, Rect rect, FontStyle font, Colour text, Colour background)
     : Widget(parent, rect), font_(font), textColour_(text), background_(background) {}
 
 TextBox::~TextBox() = default;

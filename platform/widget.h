@@ -125,7 +125,7 @@ private:
 // label's size is cut. A transparent label shows what lies beneath it.
 class Label : public Widget {
 public:
-    Label(Widget* parent, Rect rect, FontSpec font, Colour colour, Align align = Align::Left);
+    Label(Widget* parent, Rect rect, FontStyle font, Colour colour, Align align = Align::Left);
     ~Label() override;
 
     void SetText(std::string utf8);
@@ -142,7 +142,7 @@ protected:
 
 private:
     void DropRendering();
-    FontSpec font_;
+    FontStyle font_;
     Colour colour_;
     Colour background_{0, 0, 0};
     bool opaque_ = false;
@@ -156,7 +156,7 @@ private:
 // onKeyPress sees every character key first (Enter 13, Backspace 8 and Escape 27 among them).
 class TextBox : public Widget {
 public:
-    TextBox(Widget* parent, Rect rect, FontSpec font, Colour text, Colour background);
+    TextBox(Widget* parent, Rect rect, FontStyle font, Colour text, Colour background);
     ~TextBox() override;
 
     void SetText(std::string utf8);
@@ -175,7 +175,7 @@ protected:
 
 private:
     std::size_t CharacterCount() const;
-    FontSpec font_;
+    FontStyle font_;
     Colour textColour_, background_;
     std::string text_;
     std::size_t maxLength_ = 0;  // 0: no limit

@@ -49,18 +49,18 @@ ControlsScreen::ControlsScreen(FrontEnd& frontEnd)
     : MenuScreen(frontEnd, kControlsLayout),
       captureControl([&frontEnd] { return CaptureControl(frontEnd); }),
       message_(this, L::kMessage),
-      messageLabel_(this, L::kMessageLabel, FontSpec{FontFace::Arial, L::kRowPoints, true}, L::kMessageColour,
+      messageLabel_(this, L::kMessageLabel, FontStyle{FontFace::Arial, L::kRowPoints, true}, L::kMessageColour,
                     Align::Centre),
-      hiddenInput_(this, L::kHiddenInput, FontSpec{FontFace::Arial, L::kRowPoints, false}, {0, 0, 0}, {0, 0, 0}),
+      hiddenInput_(this, L::kHiddenInput, FontStyle{FontFace::Arial, L::kRowPoints, false}, {0, 0, 0}, {0, 0, 0}),
       scrollTimerUp_(frontEnd.loop(), kScrollFirstMs, [this] { OnScrollTimerUp(); }),
       scrollTimerDown_(frontEnd.loop(), kScrollFirstMs, [this] { OnScrollTimerDown(); }) {
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnControlsBackdropMouseMove(); };
     for (int row = 0; row < L::kRows; ++row) {
-        action_[row] = std::make_unique<Label>(this, L::ActionRect(row), FontSpec{FontFace::Arial, L::kRowPoints, true},
-                                               L::kActionColour, Align::Centre);
+        action_[row] = std::make_unique<Label>(
+            this, L::ActionRect(row), FontStyle{FontFace::Arial, L::kRowPoints, true}, L::kActionColour, Align::Centre);
         action_[row]->onMouseMove = [this](const MouseArgs&) { OnControlsBackdropMouseMove(); };
-        contlab_[row] = std::make_unique<Label>(this, L::InputRect(row), FontSpec{FontFace::Arial, L::kRowPoints, true},
-                                                L::kInputColour, Align::Centre);
+        contlab_[row] = std::make_unique<Label>(
+            this, L::InputRect(row), FontStyle{FontFace::Arial, L::kRowPoints, true}, L::kInputColour, Align::Centre);
         contlab_[row]->onMouseMove = [this, row](const MouseArgs&) { OnRowMouseMove(row); };
         contlab_[row]->onClick = [this, row] { OnRowClick(row); };
     }

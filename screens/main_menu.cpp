@@ -44,7 +44,7 @@ std::int16_t To16Bits(std::int32_t value) {
 
 MainMenu::MainMenu(FrontEnd& frontEnd)
     : MenuScreen(frontEnd, kMainMenuLayout),
-      verLabel_(this, kVersionLabel, FontSpec{FontFace::SmallFonts, 6, false}, kVersionColour, Align::Right) {
+      verLabel_(this, kVersionLabel, FontStyle{FontFace::SmallFonts, 6, false}, kVersionColour, Align::Right) {
     verLabel_.onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
 }
 

@@ -32,8 +32,8 @@ SoundScreen& FrontEnd::soundScreen() {
 
 SoundScreen::SoundScreen(FrontEnd& frontEnd)
     : MenuScreen(frontEnd, kSoundLayout),
-      sfxVolLabel_(this, L::kSfxDigit, FontSpec{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest, Align::Centre),
-      musicVolLabel_(this, L::kMusicDigit, FontSpec{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest,
+      sfxVolLabel_(this, L::kSfxDigit, FontStyle{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest, Align::Centre),
+      musicVolLabel_(this, L::kMusicDigit, FontStyle{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest,
                      Align::Centre),
       lampTimer_(frontEnd.loop(), kLampStepMs, [this] { OnLampTimer(); }) {
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnSoundBackdropMouseMove(); };
@@ -42,7 +42,7 @@ SoundScreen::SoundScreen(FrontEnd& frontEnd)
         Digit(volume).onMouseMove = [this, volume](const MouseArgs&) { OnDigitMouseMove(volume); };
     }
     for (int i = 0; i < L::kLabels; ++i) {
-        label_[i] = std::make_unique<Label>(this, L::kLabelRects[i], FontSpec{FontFace::Arial, L::kLabelPoints, true},
+        label_[i] = std::make_unique<Label>(this, L::kLabelRects[i], FontStyle{FontFace::Arial, L::kLabelPoints, true},
                                             L::kUnselected, Align::Left);
         label_[i]->onMouseMove = [this, i](const MouseArgs&) { OnLabelMouseMove(i); };
         label_[i]->onClick = [this, i] { i == L::kMusicLabel ? OnMusicLabelClick() : OnLabelClick(i); };
@@ -56,7 +56,7 @@ SoundScreen::SoundScreen(FrontEnd& frontEnd)
     }
     // The two buttons have help lines 0 and 1; the digits and labels have the others.
     for (int i = ButtonCount(); i < L::kHelpLabels; ++i) {
-        auto help = std::make_unique<Label>(this, L::kHelpRects[i], FontSpec{FontFace::Arial, kHelpPointSize, true},
+        auto help = std::make_unique<Label>(this, L::kHelpRects[i], FontStyle{FontFace::Arial, kHelpPointSize, true},
                                             kHelpColour, Align::Centre);
         help->SetWordWrap(true);
         help->SetVisible(false);

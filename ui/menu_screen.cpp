@@ -54,7 +54,7 @@ MenuScreen::MenuScreen(FrontEnd& frontEnd, const MenuScreenLayout& layout)
     }
     for (int i = 0; i < count; ++i) {
         const MenuButtonLayout& b = layout.buttons[i];
-        auto help = std::make_unique<Label>(this, b.help, FontSpec{FontFace::Arial, kHelpPointSize, true}, kHelpColour,
+        auto help = std::make_unique<Label>(this, b.help, FontStyle{FontFace::Arial, kHelpPointSize, true}, kHelpColour,
                                             b.helpAlign);
         help->SetWordWrap(true);
         help->SetVisible(false);

@@ -98,7 +98,7 @@ TEST_F(GuiTest, ModalWindowTakesAllInputAndTimersKeepTicking) {
 }
 
 TEST_F(GuiTest, FocusGoesAwayWithAHiddenWidget) {
-    TextBox box{&background, {0, 200, 100, 20}, FontSpec{}, {255, 255, 0}, {0, 0, 0}};
+    TextBox box{&background, {0, 200, 100, 20}, FontStyle{}, {255, 255, 0}, {0, 0, 0}};
     gui.SetFocus(&box);
     input.Push(InputEvent::Text("ab")).Push(InputEvent::Key(kKeyBackspace)).Push(InputEvent::Text("c"));
     Run();
@@ -114,7 +114,7 @@ TEST_F(GuiTest, FocusGoesAwayWithAHiddenWidget) {
 }
 
 TEST_F(GuiTest, TextBoxKeepsItsMaximumLengthInCharactersNotBytes) {
-    TextBox box{&background, {0, 200, 100, 20}, FontSpec{}, {255, 255, 0}, {0, 0, 0}};
+    TextBox box{&background, {0, 200, 100, 20}, FontStyle{}, {255, 255, 0}, {0, 0, 0}};
     box.SetMaxLength(3);
     gui.SetFocus(&box);
     input.Push(InputEvent::Text("\xC3\xA9t\xC3\xA9s"));  // "étés"

@@ -293,13 +293,13 @@ SDL_Point Canvas::Text(std::string_view utf8, const TextStyle& style, Point cent
     return size;
 }
 
-void Canvas::Grain(const Rect& area, int amount, std::uint32_t seed) {
+void Canvas::Grain(const Rect& area, int amount, std::uint32_t noiseKey) {
     Flush();
     SDL_LockSurface(surface_);
-    std::uint32_t state = seed * 2654435761u + 1;
+    std::uint32_t state = noiseKey * 2654435761u + 1;
     for (int y = std::max(0, area.y); y < std::min(height_, area.y + area.h); ++y) {
         for (int x = std::max(0, area.x); x < std::min(width_, area.x + area.w); ++x) {
-            // xorshift: the same seed paints the same grain on every machine
+            // xorshift: the same key paints the same grain on every machine
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;

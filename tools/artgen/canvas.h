@@ -74,7 +74,7 @@ public:
     SDL_Point MeasureText(std::string_view utf8, const TextStyle& style) const;
 
     // Grain of painted metal: each pixel of `area` is lightened or darkened by up to `amount`.
-    void Grain(const Rect& area, int amount, std::uint32_t seed);
+    void Grain(const Rect& area, int amount, std::uint32_t noiseKey);
     // Copies the disc of `picture` (as big as the disc) onto this canvas, centred on `centre`.
     void PasteDisc(const Canvas& picture, Point centre, float radius);
 

@@ -20,9 +20,9 @@ void Save(const Canvas& canvas, const Rect& area, const ArtContext& context, con
 
 // The frame of the message box and the requester: brass all round, the strip of buttons along
 // the bottom from `stripTop` down.
-void DialogBody(Canvas& c, int width, int height, int stripTop, std::uint32_t seed) {
+void DialogBody(Canvas& c, int width, int height, int stripTop, std::uint32_t noiseKey) {
     const Rect whole{0, 0, width, height};
-    PaintMetal(c, whole, kDialogTop, kDialogBottom, seed);
+    PaintMetal(c, whole, kDialogTop, kDialogBottom, noiseKey);
     const float inside = width - 2 * kFrame;
     c.FillRect(kFrame, stripTop, inside, height - kFrame - stripTop, kStrip);
     c.FillRect(kFrame, stripTop, inside, 1, Rgba{0, 0, 0, 140});

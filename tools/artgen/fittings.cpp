@@ -137,10 +137,10 @@ void PaintRivetRow(Canvas& c, Point from, Point to, float spacing, float radius,
     }
 }
 
-void PaintMetal(Canvas& c, const Rect& area, Rgba top, Rgba bottom, std::uint32_t seed) {
+void PaintMetal(Canvas& c, const Rect& area, Rgba top, Rgba bottom, std::uint32_t noiseKey) {
     c.FillRect(area.x, area.y, area.w, area.h, top, bottom);
     // Faint horizontal brush marks, then grain.
-    std::uint32_t state = seed | 1;
+    std::uint32_t state = noiseKey | 1;
     auto next = [&state] {
         state ^= state << 13;
         state ^= state >> 17;
@@ -155,7 +155,7 @@ void PaintMetal(Canvas& c, const Rect& area, Rgba top, Rgba bottom, std::uint32_
         c.FillRect(x, y, std::min(length, area.x + area.w - x), 0.5f,
                    light ? Rgba{255, 255, 240, 10} : Rgba{0, 0, 0, 16});
     }
-    c.Grain(area, 4, seed);
+    c.Grain(area, 4, noiseKey);
 }
 
 void PaintBrassFrame(Canvas& c, const Rect& a, float t) {

@@ -36,7 +36,7 @@ void PaintRivetRow(Canvas& canvas, Point from, Point to, float spacing, float ra
                    std::span<const Rect> keepClear = {});
 
 // Painted metal: a shaded fill with grain.
-void PaintMetal(Canvas& canvas, const Rect& area, Rgba top, Rgba bottom, std::uint32_t seed);
+void PaintMetal(Canvas& canvas, const Rect& area, Rgba top, Rgba bottom, std::uint32_t noiseKey);
 // A polished brass frame `thickness` wide around the inside of `area`, bevelled on both edges.
 void PaintBrassFrame(Canvas& canvas, const Rect& area, float thickness);
 // A dark recessed plate, sunk into the panel with a thin bevel.

@@ -19,8 +19,8 @@ Rect Grown(const Rect& r, int by) {
 }
 
 // The olive panel in a brass frame with the screen's title on a plate at the top.
-void PaintPanel(Canvas& c, const ArtContext& context, const char* title, std::uint32_t seed) {
-    PaintMetal(c, {0, 0, kScreenWidth, kScreenHeight}, kPanelTop, kPanelBottom, seed);
+void PaintPanel(Canvas& c, const ArtContext& context, const char* title, std::uint32_t noiseKey) {
+    PaintMetal(c, {0, 0, kScreenWidth, kScreenHeight}, kPanelTop, kPanelBottom, noiseKey);
     PaintBrassFrame(c, {0, 0, kScreenWidth, kScreenHeight}, 6);
     const Rect plate{220, 12, 200, 30};
     PaintPlate(c, plate);

@@ -16,7 +16,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // Repeatable white noise in -1..1.
 class Noise {
 public:
-    explicit Noise(std::uint32_t seed) : state_(seed | 1) {}
+    explicit Noise(std::uint32_t noiseKey) : state_(noiseKey | 1) {}
     double Next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
