@@ -4,10 +4,7 @@
 #include "app/program_end.h"
 #include "app/startup.h"
 #include "platform/core/file_names.h"
-#include "platform/display.h"
-#include "platform/event_source.h"
-#include "platform/fonts.h"
-#include "platform/gui.h"
+#include "platform/windowed_program.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -48,28 +45,23 @@ int Run(int argc, char** argv) {
     IMG_Init(IMG_INIT_JPG);
     int status = 0;
     {
-        SystemClock clock;
-        SdlEventSource source(clock);
-        EventLoop loop(clock, source);
-        FontLibrary fonts;
-        Gui gui(loop, fonts);
-        Display display("Altavex");
+        WindowedProgram program("Altavex");
+        Display& display = program.display;
         const std::filesystem::path home = ExecutableDirectory();
         if (SDL_Surface* icon = SDL_LoadBMP((home / "res" / "icon.bmp").string().c_str())) {
             display.SetIcon(icon);
             SDL_FreeSurface(icon);
         }
-        gui.AttachDisplay(&display);
         MixerSoundPlayer sound;
         ImageLibrary images(home);
         FrontEnd frontEnd(
-            {clock, loop, gui, sound, images,
+            {program.clock, program.loop, program.gui, sound, images,
              [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); }, display.Window()},
             CommandLine(argc, argv));
         try {
             StartFrontEnd(frontEnd);
-            ReportFirstFrame(gui);
-            loop.RunUntil([] { return false; });
+            ReportFirstFrame(program.gui);
+            program.loop.RunUntil([] { return false; });
         } catch (const ProgramEnd& end) {
             status = end.status;
         }

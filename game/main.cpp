@@ -3,14 +3,9 @@
 // writes the return record and starts the front end again with "fromgame".
 #include "game/flight.h"
 #include "game/flight_screen.h"
-#include "platform/core/clock.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_names.h"
-#include "platform/display.h"
-#include "platform/event_loop.h"
-#include "platform/event_source.h"
-#include "platform/fonts.h"
-#include "platform/gui.h"
+#include "platform/windowed_program.h"
 #include "support/core/launch_files.h"
 #include "support/korsupport.h"
 
@@ -79,22 +74,16 @@ int Fly(const GameLaunchRecord& launch, const GameOptions& options) {
     }
     int status = 0;
     {
-        SystemClock clock;
-        SdlEventSource source(clock);
-        EventLoop loop(clock, source);
-        FontLibrary fonts;
-        Gui gui(loop, fonts);
-        Display display("Altavex - flight");
-        gui.AttachDisplay(&display);
+        WindowedProgram program("Altavex - flight");
         bool ended = false;
-        FlightScreen screen(gui, lines, values, [&](const FlightValues& final) {
+        FlightScreen screen(program.gui, lines, values, [&](const FlightValues& final) {
             if (ended) return;
             ended = true;
             status = EndFlight(launch, final);
         });
-        display.Show();
-        display.SizeForClient(Gui::kCanvasWidth, Gui::kCanvasHeight);
-        loop.RunUntil([&] { return ended; });
+        program.display.Show();
+        program.display.SizeForClient(Gui::kCanvasWidth, Gui::kCanvasHeight);
+        program.loop.RunUntil([&] { return ended; });
     }
     SDL_Quit();
     return status;
