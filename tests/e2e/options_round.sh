@@ -16,20 +16,20 @@ click_at "$window" 484 80             # first row: wait for an input
 xdotool key --window "$window" k
 sleep 0.4
 click_at "$window" 16 240             # left arrow: back to the options, writing the bindings
-grep -q "^K,AILERONS," controls.ini || fail "the new binding is not in controls.ini"
+eventually grep -q "^K,AILERONS," controls.ini || fail "the new binding is not in controls.ini"
 [ "$(grep -c '^//' controls.ini)" -ge 20 ] || fail "controls.ini lost its header"
 
 click_at "$window" 526 195            # options: sound and music
 before="$(sed -n 's/^soundvolume=//p' frontkor.ini | tr -d '\r')"
 click_at "$window" 98 165             # left click on the sound-effects digit
-after="$(sed -n 's/^soundvolume=//p' frontkor.ini | tr -d '\r')"
-[ "$after" = " $(( before + 1 ))" ] || fail "soundvolume went from '$before' to '$after'"
+raised() { [ "$(sed -n 's/^soundvolume=//p' frontkor.ini | tr -d '\r')" = " $(( before + 1 ))" ]; }
+eventually raised || fail "soundvolume did not go up by one from '$before'"
 click_at "$window" 16 241             # left arrow: back to the options
 
 click_at "$window" 321 402            # options: resolution
 click_at "$window" 311 191            # second row: 800 x 600
 click_at "$window" 220 313            # tick
-grep -q "^preferredX= 800" frontkor.ini || fail "preferredX was not written"
+eventually grep -q "^preferredX= 800" frontkor.ini || fail "preferredX was not written"
 grep -q "^preferredY= 600" frontkor.ini || fail "preferredY was not written"
 
 xdotool key --window "$window" Escape

@@ -49,7 +49,7 @@ check "music volume" "$(int_at 4100)" 5
 check "cloud detail" "$(int_at 5144)" 2
 
 # The game has started the front end again.
-window="$(wait_for_window)"
+window="$(wait_for_window 2)"
 app_pid="$(xdotool getwindowpid "$window")"
 grep -q "'fromgame' found in startup parameter" frontend.log || { echo "no return from the game in the log"; exit 1; }
 grep -q "going to... MAIN MENU" frontend.log || { echo "the main menu was not reached"; exit 1; }

@@ -30,18 +30,24 @@ export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
 
 cp -r "$install_dir" "$work/install"
+rm -f "$work/install/frontend.log"
 export ALTAVEX_HOME="$work/install"
 
-# Waits until the front end's window is there and has drawn; prints its id.
+# Waits until the front end's window is there and its main menu has been reached for the Nth
+# time in this installation (default 1), as its log says; prints the window's id.
 wait_for_window() {
-  local id=""
-  for _ in $(seq 200); do
+  local id="" menus="${1:-1}"
+  for _ in $(seq 400); do
     id="$(xdotool search --onlyvisible --name '^Altavex$' 2>/dev/null | head -n1 || true)"
-    [ -n "$id" ] && break
+    if [ -n "$id" ] && [ "$(grep -c -E 'No command line parameter found|going to\.\.\. MAIN MENU' \
+                            "$work/install/frontend.log" 2>/dev/null || true)" -ge "$menus" ]; then
+      break
+    fi
+    id=""
     sleep 0.05
   done
-  [ -n "$id" ] || { echo "the front end's window did not appear" >&2; return 1; }
-  sleep 0.5
+  [ -n "$id" ] || { echo "the front end's main menu did not come up" >&2; return 1; }
+  sleep 0.2
   echo "$id"
 }
 
@@ -49,6 +55,15 @@ wait_for_window() {
 click_at() {
   xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1
   sleep 0.4
+}
+
+# Runs a check until it holds, for up to 5 s (the program works at its own pace).
+eventually() {
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
 }
 
 # Waits for the process to end; prints its exit status.
