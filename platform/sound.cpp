@@ -9,8 +9,18 @@
 namespace altavex {
 
 namespace {
+
 constexpr int kChannel = 0;
+
+// Posted by SDL_mixer's audio thread whenever the channel stops, so that a synchronous play sleeps
+// until its sound has ended instead of asking again and again.
+SDL_sem* channelStopped = nullptr;
+
+void OnChannelStopped(int) {
+    if (channelStopped) SDL_SemPost(channelStopped);
 }
+
+}  // namespace
 
 std::size_t RecordingSoundPlayer::Count(const std::string& name) const {
     return static_cast<std::size_t>(
@@ -30,13 +40,22 @@ MixerSoundPlayer::MixerSoundPlayer() {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         open_ = tryOpen();
     }
-    if (open_) Mix_AllocateChannels(1);
+    if (open_) {
+        Mix_AllocateChannels(1);
+        channelStopped = SDL_CreateSemaphore(0);
+        Mix_ChannelFinished(OnChannelStopped);
+    }
 }
 
 MixerSoundPlayer::~MixerSoundPlayer() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) {
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+    }
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     if (open_) Mix_CloseAudio();
+    if (channelStopped) SDL_DestroySemaphore(channelStopped);
+    channelStopped = nullptr;
 }
 
 Mix_Chunk* MixerSoundPlayer::Load(const std::filesystem::path& file) {
@@ -52,10 +71,12 @@ void MixerSoundPlayer::Play(const std::filesystem::path& file, PlayMode mode) {
     if (!open_) return;
     Mix_Chunk* chunk = Load(file);
     Mix_HaltChannel(kChannel);
+    while (SDL_SemTryWait(channelStopped) == 0) {
+    }  // forget the stops of earlier sounds
     if (!chunk || Mix_PlayChannel(kChannel, chunk, 0) < 0) return;
     if (mode == PlayMode::Sync) {
-        // The click is heard before the button acts: wait for the end of the sound.
-        while (Mix_Playing(kChannel)) SDL_Delay(5);
+        // The click is heard before the button acts: sleep until the sound has ended.
+        while (Mix_Playing(kChannel)) SDL_SemWaitTimeout(channelStopped, 250);
     }
 }
 
