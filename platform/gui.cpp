@@ -109,15 +109,11 @@ void Gui::Dispatch(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
         case Kind::MouseMove: {
-            mouseX_ = event.x;
-            mouseY_ = event.y;
             Widget* target = captured_ ? captured_ : WidgetAt(event.x, event.y);
             if (target && target->onMouseMove) target->onMouseMove(ArgsFor(target, event));
             break;
         }
         case Kind::MouseDown: {
-            mouseX_ = event.x;
-            mouseY_ = event.y;
             Widget* target = WidgetAt(event.x, event.y);
             if (!target) break;
             captured_ = target;
@@ -137,8 +133,6 @@ void Gui::Dispatch(const InputEvent& event) {
             break;
         }
         case Kind::MouseUp: {
-            mouseX_ = event.x;
-            mouseY_ = event.y;
             Widget* target = captured_;
             captured_ = nullptr;
             const bool suppress = suppressClick_;

@@ -57,9 +57,6 @@ public:
     void Dispatch(const InputEvent& event);
     // What the program does when the system asks it to end; dialogs do not hold it up.
     std::function<void()> onTerminate;
-    // Where the mouse was last seen on the canvas.
-    int MouseX() const { return mouseX_; }
-    int MouseY() const { return mouseY_; }
 
     // Marks all of the canvas, or one area of it, for drawing again.
     void Invalidate() { Invalidate({0, 0, kCanvasWidth, kCanvasHeight}); }
@@ -89,7 +86,6 @@ private:
     Widget* lastDown_ = nullptr;
     std::uint64_t lastDownMs_ = 0;
     bool suppressClick_ = false;
-    int mouseX_ = -1, mouseY_ = -1;
     bool dirty_ = true;
     Rect dirtyArea_{0, 0, kCanvasWidth, kCanvasHeight};
     std::uint64_t redraws_ = 0;
