@@ -46,22 +46,28 @@ bool EqualFolded(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Splits at LF, dropping a CR before it; a final line break does not start another line.
+// Splits at CR LF, LF or a lone CR (files saved by old Mac editors); a final line break does not
+// start another line.
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
+        const std::size_t end = text.find_first_of("\r\n");
+        lines.push_back(text.substr(0, end));
         if (end == std::string_view::npos) {
             break;
         }
-        text.remove_prefix(end + 1);
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crLf ? 2 : 1));
     }
     return lines;
+}
+
+// The profile calls drop one pair of matching quotes around a value: "7" and '7' read as 7.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
 }
 
 ProfileLine Classify(std::string_view line) {
@@ -104,7 +110,7 @@ std::optional<std::string> FindProfileValue(std::string_view fileText, std::stri
         if (parsed.kind == LineKind::kSection) {
             inSection = EqualFolded(parsed.name, section);
         } else if (inSection && parsed.kind == LineKind::kKey && EqualFolded(parsed.name, key)) {
-            return std::string(parsed.value);
+            return std::string(Unquote(parsed.value));
         }
     }
     return std::nullopt;

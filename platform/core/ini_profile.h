@@ -1,12 +1,13 @@
 // INI files that behave like the Windows profile calls the settings were first written with:
 //
 //   [Section]            sections and keys are matched without regard to case
-//   key = value          values are trimmed of surrounding blanks
+//   key = value          values are trimmed of surrounding blanks, then one pair of matching
+//                        double or single quotes around them is removed
 //   ; comment            comment lines and lines of no known form are kept on writing
 //
 // The first of duplicate keys wins (also across repeated sections of the same name), and writing
 // replaces that one. A new key goes after the last non-empty line of its section, a new section
-// at the end of the file. Text is read with LF or CR LF line ends and written with CR LF.
+// at the end of the file. Text is read with CR LF, LF or lone CR line ends and written with CR LF.
 #pragma once
 
 #include <filesystem>

@@ -44,6 +44,37 @@ TEST(FindProfileValue, MatchesSectionsAndKeysWithoutRegardToCase) {
     }
 }
 
+TEST(FindProfileValue, RemovesOnePairOfMatchingQuotesAsTheProfileCallsDo) {
+    const struct {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"v=\"7\"", "7"},
+        {"v = 'true' ", "true"},
+        {"v=\"C:\\Program Files\\Altavex\"", "C:\\Program Files\\Altavex"},
+        {"v=\"\"", ""},
+        {"v=\"\"x\"\"", "\"x\""},  // only one pair
+        {"v=\"", "\""},            // a lone quote is no pair
+        {"v=\"7'", "\"7'"},        // nor are two different quotes
+        {"v=\"a\" b", "\"a\" b"},  // the quotes must surround the whole value
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindProfileValue(std::string("[s]\r\n") + c.line + "\r\n", "s", "v"), c.expected) << c.line;
+    }
+}
+
+TEST(FindProfileValue, TakesCrLfAndLoneCrAsLineEnds) {
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        const std::string text = std::string("[misc]") + lineEnd + "log=true" + lineEnd + lineEnd + "[network]" +
+                                 lineEnd + "name=Ace" + lineEnd;
+        EXPECT_EQ(FindProfileValue(text, "misc", "log"), "true");
+        EXPECT_EQ(FindProfileValue(text, "network", "name"), "Ace");
+        // Writing into a file of lone CRs finds the section instead of appending a second one.
+        EXPECT_EQ(SetProfileValue(text, "misc", "log", "false"),
+                  "[misc]\r\nlog=false\r\n\r\n[network]\r\nname=Ace\r\n");
+    }
+}
+
 TEST(SetProfileValue, ReplacesTheFirstKeyAndKeepsEverythingElse) {
     EXPECT_EQ(SetProfileValue(kSettings, "SOUND and music", "soundvolume", " 9"),
               "; written by hand\r\n"
