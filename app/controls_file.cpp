@@ -1,13 +1,13 @@
 #include "app/controls_file.h"
 
 #include <array>
-#include <charconv>
 #include <limits>
 
 #include "platform/core/file_io.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_encoding.h"
+#include "platform/core/text_lines.h"
 
 namespace altavex {
 namespace {
@@ -50,16 +50,12 @@ std::optional<std::int16_t> ParseInt16(std::string_view field) {
     while (!field.empty() && field.back() == ' ') {
         field.remove_suffix(1);
     }
-    if (!field.empty() && field.front() == '+') {
-        field.remove_prefix(1);
-    }
-    int value = 0;
-    const auto [end, status] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || status != std::errc() || end != field.data() + field.size() ||
-        value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
+    const std::optional<long long> value = WholeNumber(field);
+    if (!value || *value < std::numeric_limits<std::int16_t>::min() ||
+        *value > std::numeric_limits<std::int16_t>::max()) {
         return std::nullopt;
     }
-    return static_cast<std::int16_t>(value);
+    return static_cast<std::int16_t>(*value);
 }
 
 // Adds the entry of one line's seven fields, or gives the reason it cannot.
@@ -101,10 +97,12 @@ std::string FieldText(std::string_view field) {
     return text;
 }
 
+// An empty name as the last field would vanish (nothing after the last comma is no field): one
+// more comma makes the reader count it.
 void AppendEntryLine(std::string& out, std::string_view action, const ControlEntry& entry) {
     out += FieldText(action) + "," + FieldText(entry.gameControl) + "," + FieldText(entry.type) + "," +
            NumberText(entry.effect) + "," + NumberText(entry.min) + "," + NumberText(entry.max) + "," +
-           FieldText(entry.name) + "\r\n";
+           FieldText(entry.name) + (entry.name.empty() ? "," : "") + "\r\n";
 }
 
 }  // namespace
@@ -159,14 +157,8 @@ int ControlTable::ControlInUse(std::string_view action, int index) const {
 ControlsParseResult ParseControlsFile(std::string_view text, ControlTable& table) {
     table.ResetControls();
     int lineNumber = 0;
-    while (!text.empty()) {
+    for (std::string_view rest : SplitLines(text)) {
         ++lineNumber;
-        const std::size_t end = text.find('\n');
-        std::string_view rest = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!rest.empty() && rest.back() == '\r') {
-            rest.remove_suffix(1);
-        }
 
         std::array<std::string_view, kMaxFields> fields;
         int count = 0;
@@ -206,9 +198,9 @@ std::string FormatControlsText(const ControlTable& table) {
     }
     out += "\r\n";
     for (const ControlEntry& entry : table.entries) {
-        if (!entry.userAction.empty()) {
-            AppendEntryLine(out, entry.userAction, entry);
-        }
+        // The first line is written even with an empty action: it holds the entry and its place,
+        // and without it a second action would come back as the first.
+        AppendEntryLine(out, entry.userAction, entry);
         if (!entry.secondUserAction.empty()) {
             AppendEntryLine(out, entry.secondUserAction, entry);
         }

@@ -5,6 +5,7 @@
 //   // comment                 lines whose first characters after blanks are "//"
 //   UserAction,GameControl,Type,Effect,Min,Max,Name
 //
+// Lines end at CR LF, LF or a lone CR, and are written with CR LF.
 // Fields are separated by commas and never quoted. Blanks before a field are dropped, blanks
 // after it kept; a field starting with "//" ends the line. A line with fewer than seven fields
 // adds nothing, fields after the seventh are ignored, and more than ten fields are an error.
@@ -31,6 +32,8 @@ struct ControlEntry {
     std::int16_t min = 0;          // field 5
     std::int16_t max = 0;          // field 6
     std::string name;              // field 7: shown on the controls screen; identifies the entry
+
+    bool operator==(const ControlEntry&) const = default;
 };
 
 struct ControlTable {

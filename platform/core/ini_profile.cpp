@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/text_encoding.h"
+#include "platform/core/text_lines.h"
 
 namespace altavex {
 namespace {
@@ -44,22 +45,6 @@ bool EqualFolded(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-// Splits at CR LF, LF or a lone CR (files saved by old Mac editors); a final line break does not
-// start another line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        text.remove_prefix(end + (crLf ? 2 : 1));
-    }
-    return lines;
 }
 
 // The profile calls drop one pair of matching quotes around a value: "7" and '7' read as 7.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform_core/temp_dir.h"
 
 namespace altavex {
@@ -55,7 +57,8 @@ TEST(ControlsFile, WritesTheHeaderAndEveryBinding) {
     EXPECT_EQ(FormatControlsText(table), kHeader +
                                              "Key Left,Ailerons,press, 10,-127, 127,Roll left\r\n"
                                              "Joy1 X-,Ailerons,press, 10,-127, 127,Roll left\r\n"
-                                             "None,Ailerons,press, 0, 0, 5,Roll right\r\n");
+                                             "None,Ailerons,press, 0, 0, 5,Roll right\r\n"
+                                             ",Ailerons,press, 10,-127, 127,Unbound\r\n");
 }
 
 TEST(ControlsFile, ReadsBlanksCommentsAndShortAndLongLines) {
@@ -114,6 +117,45 @@ TEST(ControlsFile, WhatItWritesReadsBackTheSame) {
     EXPECT_EQ(FormatControlsText(again), text);
 }
 
+// Whatever table the reader makes of a file, writing it and reading that back gives the same
+// table: a plain quit must never change the bindings. Files are made of the pieces that matter to
+// the reader (commas, blanks, comments, every kind of line end, numbers with signs).
+TEST(ControlsFile, WritingAnyTableTheReaderMakesReadsBackTheSame) {
+    const char* const pieces[] = {"a",  "Key A", "b ", " ",  ",",  ",",   ",", "//",   "/",  "\r",
+                                  "\n", "\r\n",  "1",  "-1", "+1", "+-1", "x", "None", "\t", "\xC9"};
+    std::mt19937 random(12);
+    const auto check = [](const std::string& file) {
+        ControlTable table;
+        ParseControlsFile(file, table);
+        const std::string written = FormatControlsText(table);
+        ControlTable again;
+        const ControlsParseResult result = ParseControlsFile(written, again);
+        EXPECT_FALSE(result.error) << ::testing::PrintToString(file);
+        EXPECT_EQ(again.entries, table.entries) << ::testing::PrintToString(file);
+        return !::testing::Test::HasFailure();
+    };
+    // Found by a fuzzer, kept as they were found.
+    for (const char* file : {
+             ",Ailerons,press,1,0,1,Roll\r\n",                          // empty first action
+             ",Ailerons,press,1,0,1,Roll\r\nKey B,x,x,0,0,0,Roll\r\n",  // ... and a second one later
+             "Key A,Ailerons,press,1,0,1,,more\r\n",                    // empty name
+             "Key A,Ailerons,press,1,0,1,x\r// y,z\r\n",                // a CR inside a line
+             "Key A,Ailerons,press,1,0,1,\r//x\r\n",
+         }) {
+        check(file);
+    }
+    for (int n = 0; n < 20000; ++n) {
+        std::string file;
+        const int count = 1 + static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) {
+            file += pieces[random() % std::size(pieces)];
+        }
+        if (!check(file)) {
+            break;
+        }
+    }
+}
+
 TEST(ControlsFile, ACommaOrLineBreakInAFieldCannotShiftTheLine) {
     ControlTable table;
     table.entries.push_back(Entry("Key ,", "Look\r\nback"));
@@ -147,6 +189,7 @@ TEST(ControlsFile, BadLinesStopReadingAndKeepWhatCameBefore) {
     ControlTable table;
     EXPECT_EQ(ParseControlsText("Key B,Rudder,press, +7 ,-0,0,Yaw,8,9,10\r\n", table), 1);
     EXPECT_EQ(table.entries[0].effect, 7);
+    EXPECT_EQ(ParseControlsText("Key B,Rudder,press,+-1,0,0,Yaw\r\n", table), -1);
 }
 
 TEST(ControlTable, FindsControlsAndActionsInUse) {

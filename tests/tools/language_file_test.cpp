@@ -46,6 +46,11 @@ TEST(LanguageFile, RejectsWhatTheFrontEndWouldMisreadNamingTheLine) {
         EXPECT_NE(file.error->reason.find(c.reason), std::string::npos) << c.text << ": " << file.error->reason;
         EXPECT_EQ(file.error->line, c.reason == std::string("text 6 given twice") ? 3 : 2) << c.text;
     }
+    // The front end ends a line at a lone CR: what follows one in a comment is a record.
+    const LanguageFile smuggled = CheckLanguageFile("6,\"Options\"\n; a comment\r6,\"Quit\"\n");
+    ASSERT_TRUE(smuggled.error);
+    EXPECT_EQ(smuggled.error->reason, "text 6 given twice");
+    EXPECT_EQ(smuggled.error->line, 3);
 }
 
 TEST(LanguageFile, ConvertsToWindows1252AndLineEndsToCrLf) {

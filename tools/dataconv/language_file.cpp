@@ -1,6 +1,7 @@
 #include "tools/dataconv/language_file.h"
 
 #include "platform/core/text_encoding.h"
+#include "platform/core/text_lines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,14 +37,10 @@ std::optional<std::string> CheckRecord(std::string_view line, int& number, std::
 LanguageFile CheckLanguageFile(std::string_view utf8) {
     LanguageFile file;
     int lineNumber = 0;
-    std::size_t start = 0;
-    while (start < utf8.size()) {
-        std::size_t end = utf8.find('\n', start);
-        if (end == std::string_view::npos) end = utf8.size();
-        std::string_view line = utf8.substr(start, end - start);
-        start = end + 1;
+    // Lines end where the front end ends them, lone CRs included: a CR in a comment must not hide
+    // a record from this check.
+    for (const std::string_view line : SplitLines(utf8)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         auto fail = [&](std::string reason) {
             file.error = LanguageFileError{lineNumber, std::move(reason)};
             return file;

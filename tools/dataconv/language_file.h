@@ -1,7 +1,7 @@
 // The language text files as the repository keeps them: UTF-8, one record a line, checked
 // strictly so that a slip in editing stops the build instead of reaching the player.
 //
-// Accepted lines (LF or CR LF):
+// Accepted lines (ending in CR LF, LF or a lone CR, as the front end reads them):
 //   (blank)
 //   ; a comment                 no comma anywhere: the front end would read what follows one
 //                               as further records
