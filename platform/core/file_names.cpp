@@ -1,5 +1,6 @@
 #include "platform/core/file_names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -102,12 +103,13 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
     std::size_t starAt = std::string_view::npos;
     std::size_t nameAtStar = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        // A '*' in the pattern is always a wildcard, even where the name holds a '*' too.
+        if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             nameAtStar = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+            ++n;
+            ++p;
         } else if (starAt != std::string_view::npos) {
             p = starAt + 1;
             n = ++nameAtStar;
@@ -138,6 +140,17 @@ std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::
             names.push_back(std::move(name));
         }
     }
+    // Linux lists a folder in no useful order; players look a name up alphabetically. Names that
+    // differ only in case keep a fixed order between them.
+    const auto folded = [](std::string name) {
+        for (char& c : name) c = Fold(c);
+        return name;
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const std::string foldedA = folded(a);
+        const std::string foldedB = folded(b);
+        return foldedA != foldedB ? foldedA < foldedB : a < b;
+    });
     return names;
 }
 

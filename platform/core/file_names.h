@@ -18,8 +18,8 @@ namespace altavex {
 std::filesystem::path NativePath(std::string_view name);
 
 // Names (not paths) of the regular files in directory that match a wildcard pattern of '*' (any
-// run of characters) and '?' (one character), compared without regard to case, in the order the
-// directory listing gives them. A missing or unreadable directory gives an empty list.
+// run of characters) and '?' (one character), compared without regard to case, sorted without
+// regard to case. A missing or unreadable directory gives an empty list.
 std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::string_view pattern);
 
 // True when pattern (with '*' and '?') matches the whole of name, without regard to case.

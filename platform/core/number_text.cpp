@@ -1,5 +1,6 @@
 #include "platform/core/number_text.h"
 
+#include <charconv>
 #include <limits>
 
 namespace altavex {
@@ -36,6 +37,19 @@ long long LeadingNumber(std::string_view text) {
             }
             value = value * 10 + digit;
         }
+    }
+    return value;
+}
+
+std::optional<long long> WholeNumber(std::string_view text) {
+    // from_chars takes a minus but no plus: drop a plus only before a digit, so "+-1" stays wrong.
+    if (text.size() >= 2 && text.front() == '+' && text[1] >= '0' && text[1] <= '9') {
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
     }
     return value;
 }

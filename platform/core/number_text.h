@@ -3,6 +3,7 @@
 // leading blanks and take the leading number, so " 5", "5" and "  5 apples" all read as 5.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,10 @@ std::string NumberText(long long value);
 // Skips leading blanks (spaces and tabs), takes an optional sign and the digits after it.
 // Text without digits gives 0; a number beyond the range of long long saturates at its limit.
 long long LeadingNumber(std::string_view text);
+
+// The text as a whole number when it is exactly one: an optional sign and then digits only
+// ("+-1", " 5" and "5x" are not), within the range of long long. Callers trim first if they allow
+// blanks.
+std::optional<long long> WholeNumber(std::string_view text);
 
 }  // namespace altavex

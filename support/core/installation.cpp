@@ -1,11 +1,12 @@
 #include "support/core/installation.h"
 
-#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/core/file_names.h"
 #include "platform/core/ini_profile.h"
+#include "platform/core/number_text.h"
 
 namespace altavex {
 namespace {
@@ -32,12 +33,11 @@ std::filesystem::path SupportIniFile() {
 }
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    const std::optional<long long> value = WholeNumber(TrimBlanks(text));
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
 }
 
 std::filesystem::path ResolveInstallPath(const std::filesystem::path& installationFolder, std::string_view value) {

@@ -60,28 +60,25 @@ TEST(Wildcard, MatchesStarsAndQuestionMarksWithoutRegardToCase) {
         {"", "*", true},
         {"", "?", false},
         {"ab", "a*b*", true},
+        {"*x.rec", "*.rec", true},  // a '*' in the name is no reason to take the pattern's literally
+        {"a*b.rec", "a*.rec", true},
+        {"*", "*", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
     }
 }
 
-TEST(ListFiles, GivesMatchingRegularFilesInListingOrder) {
+TEST(ListFiles, GivesMatchingRegularFilesSortedWithoutRegardToCase) {
     TempDir dir;
-    for (const char* name : {"one.rec", "Two.REC", "three.txt", "four.rec"}) {
+    for (const char* name :
+         {"charlie.rec", "Bravo.REC", "three.txt", "foxtrot.rec", "echo.rec", "alpha.rec", "ALPHA.rec", "golf.rec"}) {
         dir.Write(name, "x");
     }
     std::filesystem::create_directories(dir / "folder.rec");
-
-    std::vector<std::string> listingOrder;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        const std::string name = entry.path().filename().string();
-        if (name != "three.txt" && name != "folder.rec") {
-            listingOrder.push_back(name);
-        }
-    }
-    EXPECT_EQ(ListFiles(dir.path(), "*.rec"), listingOrder);
-    EXPECT_EQ(listingOrder.size(), 3u);
+    EXPECT_EQ(ListFiles(dir.path(), "*.rec"),
+              (std::vector<std::string>{"ALPHA.rec", "alpha.rec", "Bravo.REC", "charlie.rec", "echo.rec", "foxtrot.rec",
+                                        "golf.rec"}));
     EXPECT_TRUE(ListFiles(dir / "missing", "*.rec").empty());
 }
 

@@ -38,6 +38,34 @@ TEST(LeadingNumber, SaturatesInsteadOfOverflowing) {
     EXPECT_EQ(LeadingNumber("-99999999999999999999999"), kMin);
 }
 
+TEST(WholeNumber, TakesOnlyASignAndDigits) {
+    const struct {
+        const char* text;
+        std::optional<long long> expected;
+    } cases[] = {
+        {"5", 5},
+        {"+5", 5},
+        {"-5", -5},
+        {"-0", 0},
+        {"007", 7},
+        {"+-1", std::nullopt},
+        {"-+1", std::nullopt},
+        {"++1", std::nullopt},
+        {"--1", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"5x", std::nullopt},
+        {"1.0", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeNumber(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
 TEST(NumberText, ReadsBackWhatItWrites) {
     for (const long long value : {0LL, 1LL, -1LL, 4LL, -127LL, 32767LL, std::numeric_limits<long long>::min()}) {
         EXPECT_EQ(LeadingNumber(NumberText(value)), value);
