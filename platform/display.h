@@ -3,7 +3,7 @@
 // ratio kept.
 #pragma once
 
-#include "ui/screen_layout.h"
+#include "platform/geometry.h"
 
 #include <string>
 

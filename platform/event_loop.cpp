@@ -12,6 +12,11 @@ void EventLoop::Unregister(Timer* timer) {
     std::erase(timers_, timer);
 }
 
+std::size_t EventLoop::RunningTimerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer* timer) { return timer->running_; }));
+}
+
 std::optional<std::uint64_t> EventLoop::NextDeadline() const {
     std::optional<std::uint64_t> next;
     for (const Timer* timer : timers_) {
@@ -27,9 +32,33 @@ void EventLoop::RunDueTimers() {
     for (Timer* timer : snapshot) {
         if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
         if (!timer->running_ || timer->deadline_ > now) continue;
-        timer->deadline_ = now + timer->intervalMs_;
+        if (timer->once_) {
+            timer->running_ = false;  // before the tick, which may start it again
+        } else {
+            timer->deadline_ = now + timer->intervalMs_;
+        }
         timer->onTick_();
     }
+}
+
+void EventLoop::Post(Task task) {
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(task));
+    }
+    source_.Wake();
+}
+
+bool EventLoop::RunPostedTasks() {
+    std::vector<Task> tasks;
+    {
+        std::lock_guard lock(postedMutex_);
+        tasks.swap(posted_);
+    }
+    // Tasks posted while these run wait for the next round, so a task that posts itself again
+    // cannot keep the loop from its input.
+    for (Task& task : tasks) task();
+    return !tasks.empty();
 }
 
 void EventLoop::Redraw() {
@@ -37,6 +66,7 @@ void EventLoop::Redraw() {
 }
 
 void EventLoop::ProcessPendingEvents() {
+    RunPostedTasks();
     while (auto event = source_.PollEvent()) {
         if (dispatch_) dispatch_(*event);
     }
@@ -46,6 +76,7 @@ void EventLoop::ProcessPendingEvents() {
 
 void EventLoop::RunUntil(const std::function<bool()>& done) {
     while (!done()) {
+        if (RunPostedTasks() && done()) break;
         RunDueTimers();
         if (done()) break;
         Redraw();
@@ -67,7 +98,14 @@ Timer::~Timer() {
 
 void Timer::Start() {
     running_ = true;
+    once_ = false;
     deadline_ = loop_.clock().NowMs() + intervalMs_;
+}
+
+void Timer::StartOnceAt(std::uint64_t deadlineMs) {
+    running_ = true;
+    once_ = true;
+    deadline_ = deadlineMs;
 }
 
 void Timer::Stop() {
@@ -76,7 +114,7 @@ void Timer::Stop() {
 
 void Timer::SetInterval(std::uint32_t ms) {
     intervalMs_ = ms;
-    if (running_) Start();
+    if (running_ && !once_) Start();
 }
 
 }  // namespace altavex

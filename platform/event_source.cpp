@@ -53,6 +53,24 @@ std::optional<InputEvent> Translate(const SDL_Event& e) {
 
 }  // namespace
 
+namespace {
+
+// One event type of SDL's user range for the whole process, whatever the number of sources.
+std::uint32_t WakeEventType() {
+    static const std::uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+}  // namespace
+
+SdlEventSource::SdlEventSource(const Clock& clock) : clock_(clock), wakeType_(WakeEventType()) {}
+
+void SdlEventSource::Wake() {
+    SDL_Event e{};
+    e.type = wakeType_;
+    SDL_PushEvent(&e);
+}
+
 std::optional<InputEvent> SdlEventSource::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
     for (;;) {
         SDL_Event e;
@@ -70,6 +88,7 @@ std::optional<InputEvent> SdlEventSource::WaitEvent(std::optional<std::uint64_t>
             got = SDL_WaitEvent(&e);
             if (!got) return std::nullopt;
         }
+        if (e.type == wakeType_) return std::nullopt;
         if (auto event = Translate(e)) return event;
     }
 }
@@ -77,6 +96,8 @@ std::optional<InputEvent> SdlEventSource::WaitEvent(std::optional<std::uint64_t>
 std::optional<InputEvent> SdlEventSource::PollEvent() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // A wake-up has done its work once the loop polls: the posted tasks run at every round.
+        if (e.type == wakeType_) continue;
         if (auto event = Translate(e)) return event;
     }
     return std::nullopt;
@@ -99,10 +120,12 @@ ScriptedEventSource& ScriptedEventSource::Click(int x, int y, MouseButton button
 }
 
 std::optional<InputEvent> ScriptedEventSource::WaitEvent(std::optional<std::uint64_t> deadlineMs) {
+    if (woken_.exchange(false)) return std::nullopt;
     if (steps_.empty() && idle_) {
         // The handler may replace itself: call a copy.
         const auto handler = idle_;
         handler();
+        if (woken_.exchange(false)) return std::nullopt;
     }
     if (steps_.empty()) throw ScriptExhausted();
     Step step = std::move(steps_.front());

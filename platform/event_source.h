@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/input_event.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -21,18 +22,24 @@ public:
     virtual std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
     // The next queued event without waiting.
     virtual std::optional<InputEvent> PollEvent() = 0;
+    // Makes the wait in progress, or else the next one, return nothing at once. Safe from any
+    // thread: the event loop's Post calls it.
+    virtual void Wake() = 0;
 };
 
 // SDL's event queue, with mouse positions already on the canvas (the renderer's logical size
 // scales them).
 class SdlEventSource final : public EventSource {
 public:
-    explicit SdlEventSource(const Clock& clock) : clock_(clock) {}
+    explicit SdlEventSource(const Clock& clock);
     std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::optional<InputEvent> PollEvent() override;
+    // Pushes an event of the front end's own wake-up type onto SDL's queue.
+    void Wake() override;
 
 private:
     const Clock& clock_;
+    std::uint32_t wakeType_;
 };
 
 // Raised when a test's script has nothing left while the program waits for input: the test
@@ -42,8 +49,9 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 // A test's input: events and clock advances, consumed in order. An advance moves the manual
-// clock and returns from the wait so that due timers run. When the script is empty, the idle
-// handler may add more; otherwise the wait throws ScriptExhausted.
+// clock and returns from the wait so that due timers run. A wake returns from the next wait
+// without using a step. When the script is empty, the idle handler may add more (or post);
+// otherwise the wait throws ScriptExhausted.
 class ScriptedEventSource final : public EventSource {
 public:
     explicit ScriptedEventSource(ManualClock& clock) : clock_(clock) {}
@@ -57,12 +65,14 @@ public:
 
     std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::optional<InputEvent> PollEvent() override;
+    void Wake() override { woken_ = true; }
 
 private:
     using Step = std::variant<InputEvent, std::uint64_t>;
     ManualClock& clock_;
     std::deque<Step> steps_;
     std::function<void()> idle_;
+    std::atomic<bool> woken_ = false;
 };
 
 }  // namespace altavex

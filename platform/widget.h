@@ -8,9 +8,9 @@
 #pragma once
 
 #include "platform/fonts.h"
+#include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/input_event.h"
-#include "ui/screen_layout.h"
 
 #include <functional>
 #include <string>

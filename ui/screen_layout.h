@@ -10,23 +10,12 @@
 //   S_bulb<i>.jpg the lit picture of bulb i, the size of the bulb
 #pragma once
 
+#include "platform/geometry.h"
+
 #include <optional>
 #include <span>
 
 namespace altavex {
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-    constexpr bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
-    constexpr bool operator==(const Rect&) const = default;
-};
-
-enum class Align { Left, Centre, Right };
-
-struct Colour {
-    unsigned char r = 0, g = 0, b = 0;
-    constexpr bool operator==(const Colour&) const = default;
-};
 
 // What the art generator paints on a button so that a player sees what it does.
 enum class Icon {

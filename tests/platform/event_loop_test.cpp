@@ -1,0 +1,111 @@
+// The event loop's timers and its posts from other threads, on a clock the test advances.
+#include "platform/event_loop.h"
+#include "platform/event_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace altavex {
+namespace {
+
+class EventLoopTest : public ::testing::Test {
+protected:
+    void Run() {
+        while (!input.Empty()) loop.RunUntil([this] { return input.Empty(); });
+    }
+
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    std::string trace;
+};
+
+TEST_F(EventLoopTest, OneShotTimerTicksOnceAtItsDeadlineAndStops) {
+    Timer once(loop, [&] { trace += "once@" + std::to_string(clock.NowMs()) + " "; });
+    once.StartOnceAt(clock.NowMs() + 250);
+    EXPECT_EQ(loop.RunningTimerCount(), 1u);
+    // The wait ends at the deadline even though the script advances past it in one step.
+    input.Advance(1000);
+    Run();
+    EXPECT_EQ(trace, "once@1250 ");
+    EXPECT_FALSE(once.Running());
+    EXPECT_EQ(loop.RunningTimerCount(), 0u);
+}
+
+TEST_F(EventLoopTest, OneShotTimerMayStartItselfAgainAndAPastDeadlineTicksAtOnce) {
+    int ticks = 0;
+    Timer once(loop, [&] {
+        if (++ticks < 3) once.StartOnceAt(clock.NowMs() + 100);
+    });
+    once.StartOnceAt(clock.NowMs() - 1);
+    loop.ProcessPendingEvents();
+    EXPECT_EQ(ticks, 1);
+    input.Advance(1000);
+    Run();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(once.Running());
+}
+
+TEST_F(EventLoopTest, RepeatingAndOneShotTimersTickSideBySide) {
+    Timer repeating(loop, 100, [&] { trace += "r "; });
+    Timer once(loop, [&] { trace += "once "; });
+    repeating.Start();
+    once.StartOnceAt(clock.NowMs() + 150);
+    input.Advance(350);
+    Run();
+    EXPECT_EQ(trace, "r once r r ");
+    // Changing the interval of a one-shot timer does not make it repeat.
+    once.StartOnceAt(clock.NowMs() + 50);
+    once.SetInterval(10);
+    repeating.Stop();
+    trace.clear();
+    input.Advance(300);
+    Run();
+    EXPECT_EQ(trace, "once ");
+}
+
+TEST_F(EventLoopTest, PostedTaskRunsBeforeTheNextEventAndWakesAWaitWithNothingScripted) {
+    input.Push(InputEvent::Key('a'));
+    loop.SetDispatcher([&](const InputEvent&) { trace += "key "; });
+    loop.Post([&] { trace += "task "; });
+    Run();
+    EXPECT_EQ(trace, "task key ");
+
+    // A post while the script is empty ends the wait instead of running out of script.
+    trace.clear();
+    bool done = false;
+    input.SetIdleHandler([&] {
+        input.SetIdleHandler(nullptr);
+        loop.Post([&] { done = true; });
+    });
+    loop.RunUntil([&] { return done; });
+    EXPECT_TRUE(done);
+}
+
+// The real SDL queue: a thread's post wakes a loop that sleeps with no timer and no input, and
+// the task runs on the loop's thread.
+TEST(EventLoopPostTest, PostFromAnotherThreadWakesTheSleepingLoop) {
+    SystemClock clock;
+    SdlEventSource source(clock);
+    EventLoop loop(clock, source);
+    const auto loopThread = std::this_thread::get_id();
+    int results = 0;
+    bool onLoopThread = true;
+    std::thread worker([&loop, &results, &onLoopThread, loopThread] {
+        for (int i = 0; i < 3; ++i) {
+            loop.Post([&results, &onLoopThread, loopThread] {
+                onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
+                ++results;
+            });
+        }
+    });
+    loop.RunUntil([&] { return results == 3; });
+    worker.join();
+    EXPECT_EQ(results, 3);
+    EXPECT_TRUE(onLoopThread);
+}
+
+}  // namespace
+}  // namespace altavex
