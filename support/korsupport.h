@@ -42,6 +42,13 @@ KORSUPPORT_API int32_t MLT_CloseResources(void);
  * null. Non-zero when the text was found. */
 KORSUPPORT_API int32_t MLT_GetString(int32_t number, int32_t language, char* buffer, int32_t* length);
 
+/* Fills the 1004-byte MissionInfo record, whose size field the caller presets to 1004, from the
+ * mission file at `path` (written the Windows way, relative ones from the working directory; the
+ * format is in support/README.md). 0 on success; otherwise the record is left as it was and the
+ * result says why (support/core/mission_file.h): null argument 1, wrong preset size 2, file
+ * missing or unreadable 3, not a valid mission file 4. */
+KORSUPPORT_API int32_t GetMSNFileInfo(const char* path, unsigned char* record);
+
 /* Puts the window (an SDL_Window*) into desktop full screen, where the front end's canvas is
  * scaled to the screen; width, height and bits per pixel are not needed for that. Returns a
  * token for RestoreRes, 0 on failure. */

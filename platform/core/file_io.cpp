@@ -1,5 +1,7 @@
 #include "platform/core/file_io.h"
 
+#include "platform/core/file_names.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +27,15 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
         return std::nullopt;
     }
     return bytes;
+}
+
+bool FileExists(std::string_view name) {
+    const int fd = ::open(NativePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 std::string ReadTextFile(const std::filesystem::path& file) {

@@ -15,6 +15,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
 // missing file from an empty one).
 std::string ReadTextFile(const std::filesystem::path& file);
 
+// True when the file, named the Windows way ("res\\front.eng", relative ones from the working
+// directory), is a regular file that can be opened for reading. It is opened and closed at once,
+// without waiting: a FIFO or device never holds the caller up, and neither counts as a file.
+bool FileExists(std::string_view name);
+
 // Replaces the file with bytes so that a crash leaves either the old or the new file, never half
 // of one: the bytes go to a temporary file in the same folder, are flushed to disk, and the
 // temporary file is renamed over the old one. A file whose write permission is removed counts as

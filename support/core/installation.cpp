@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::string_view kInstallSection = "install";
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 std::filesystem::path InstallationFolder() {
@@ -30,6 +23,13 @@ std::filesystem::path InstallationFolder() {
 
 std::filesystem::path SupportIniFile() {
     return InstallationFolder() / "support.ini";
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {

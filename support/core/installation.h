@@ -16,6 +16,9 @@ std::filesystem::path InstallationFolder();
 // support.ini in the installation folder.
 std::filesystem::path SupportIniFile();
 
+// The text without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
+
 // A whole decimal number, blanks around it allowed; nothing for anything else.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 

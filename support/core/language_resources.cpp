@@ -25,6 +25,9 @@ std::optional<std::string> Unescape(std::string_view text) {
             case 'n':
                 result += '\n';
                 break;
+            case 'r':
+                result += '\r';
+                break;
             case 't':
                 result += '\t';
                 break;
@@ -80,7 +83,7 @@ LanguageResourcesParse ParseLanguageResources(std::string_view fileBytes) {
         const auto language = ParseWholeNumber(line.substr(firstTab + 1, secondTab - firstTab - 1));
         if (!language || *language < 0 || *language > 3) return fail(lineNumber, "language is not 1, 2 or 3");
         auto text = Unescape(line.substr(secondTab + 1));
-        if (!text) return fail(lineNumber, "a backslash in the text is not followed by n, t or a backslash");
+        if (!text) return fail(lineNumber, "a backslash in the text is not followed by n, r, t or a backslash");
         if (!result.resources.Add(*number, *language, std::move(*text)))
             return fail(lineNumber, "text " + std::to_string(*number) + " is given twice in language " +
                                         std::to_string(NormalLanguage(*language)));

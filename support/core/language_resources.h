@@ -5,7 +5,8 @@
 //   number<TAB>language<TAB>text
 //
 // number is 0 or more; language is 1 English, 2 French, 3 German (0 is taken as English);
-// in the text, "\n" stands for a line break, "\t" for a tab and "\\" for a backslash. A number
+// in the text, "\n" stands for a line feed, "\r" for a carriage return, "\t" for a tab and "\\"
+// for a backslash: a briefing's lines are parted by "\r\n", as the front end counts them. A number
 // and language given twice is an error, so that a pasted line cannot silently hide another.
 // A text missing in the asked language falls back to English.
 #pragma once

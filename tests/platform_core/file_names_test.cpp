@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include "platform/core/file_io.h"
 #include "platform_core/temp_dir.h"
 
 namespace altavex {
@@ -96,6 +99,22 @@ TEST(ExecutableDirectory, HoldsTheRunningProgram) {
     const std::filesystem::path directory = ExecutableDirectory();
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     EXPECT_TRUE(std::filesystem::exists(directory / "platform_core_tests"));
+}
+
+TEST(FileExists, TrueForReadableRegularFilesOnlyAndNeverWaits) {
+    TempDir dir;
+    dir.Write("Maps/Dover.jpg", "x");
+    dir.Write("empty.txt", "");
+    std::filesystem::create_directories(dir / "movies");
+    ASSERT_EQ(0, ::mkfifo((dir / "pipe").c_str(), 0600));  // opening it for reading would block
+
+    const std::string folder = dir.path().string();
+    EXPECT_TRUE(FileExists(folder + "\\maps\\dover.jpg"));  // Windows form, any case
+    EXPECT_TRUE(FileExists(folder + "/empty.txt"));
+    EXPECT_FALSE(FileExists(folder + "\\maps\\missing.jpg"));
+    EXPECT_FALSE(FileExists(folder + "\\movies"));
+    EXPECT_FALSE(FileExists(folder + "\\pipe"));
+    EXPECT_FALSE(FileExists(""));
 }
 
 }  // namespace

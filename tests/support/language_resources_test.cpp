@@ -16,7 +16,7 @@ constexpr std::string_view kResources =
     "170\t2\tD\xE9"
     "collez \xE0 l'aube.\r\n"
     "171\t0\tC:\\\\missions\\tdone\r\n"
-    "172\t3\tNur deutsch\r\n";
+    "172\t3\tNur\\r\\ndeutsch\r\n";
 
 TEST(LanguageResourcesFile, ReadsTextsWithEscapesAndFallsBackToEnglish) {
     const LanguageResourcesParse parse = ParseLanguageResources(kResources);
@@ -31,8 +31,8 @@ TEST(LanguageResourcesFile, ReadsTextsWithEscapesAndFallsBackToEnglish) {
         *texts.Find(170, 2));                                                  // stays Windows-1252
     EXPECT_EQ("Take off at dawn.\nEscort the bombers.", *texts.Find(170, 3));  // no German: English
     EXPECT_EQ("C:\\missions\tdone", *texts.Find(171, 1));                      // given as language 0
-    EXPECT_EQ("Nur deutsch", *texts.Find(172, 3));
-    EXPECT_EQ(nullptr, texts.Find(172, 1));  // no English to fall back to
+    EXPECT_EQ("Nur\r\ndeutsch", *texts.Find(172, 3));                          // a briefing line break
+    EXPECT_EQ(nullptr, texts.Find(172, 1));                                    // no English to fall back to
     EXPECT_EQ(nullptr, texts.Find(999, 1));
 }
 
@@ -47,7 +47,7 @@ TEST(LanguageResourcesFile, BadLinesAreReportedWithTheirNumber) {
         {"-1\t1\ttext\n", "Invalid language resource file: line 1: text number is not a number of 0 or more"},
         {"#\n\n1\t4\ttext\n", "Invalid language resource file: line 3: language is not 1, 2 or 3"},
         {"1\t1\tC:\\missions\n",
-         "Invalid language resource file: line 1: a backslash in the text is not followed by n, t or a backslash"},
+         "Invalid language resource file: line 1: a backslash in the text is not followed by n, r, t or a backslash"},
         {"1\t1\ta\n1\t0\tb\n", "Invalid language resource file: line 2: text 1 is given twice in language 1"},
     };
     for (const auto& c : cases) {

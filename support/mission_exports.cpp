@@ -1,0 +1,34 @@
+// Mission files, read into the mission record.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/file_io.h"
+#include "platform/core/file_names.h"
+#include "platform/core/text_encoding.h"
+#include "support/core/mission_file.h"
+#include "support/korsupport.h"
+
+extern "C" {
+
+int32_t GetMSNFileInfo(const char* path, unsigned char* record) {
+    using namespace altavex;
+    if (path == nullptr || record == nullptr) return kMissionNoArgument;
+    int32_t presetSize = 0;
+    std::memcpy(&presetSize, record, sizeof presetSize);
+    if (presetSize != static_cast<int32_t>(kMissionInfoSize)) return kMissionWrongPresetSize;
+
+    const auto file = NativePath(Cp1252ToUtf8(path));
+    const auto bytes = ReadFileBytes(file);
+    if (!bytes || bytes->size() > kMaxMissionFileSize) return kMissionFileUnreadable;
+    const MissionFileParse parsed = ParseMissionFile(*bytes);
+    if (!parsed.mission) {
+        // The front end only sees an empty briefing; the console says why.
+        std::fprintf(stderr, "%s: %s\n", file.string().c_str(), parsed.error->Message().c_str());
+        return kMissionFileInvalid;
+    }
+    const auto encoded = EncodeMissionInfo(*parsed.mission);
+    std::memcpy(record, encoded.data(), encoded.size());
+    return kMissionFileOk;
+}
+
+}  // extern "C"
