@@ -2,11 +2,16 @@
 #include "app/settings.h"
 #include "platform/core/ini_profile.h"
 #include "repo_data.h"
+#include "screens/mission_files.h"
 #include "support/core/display_devices.h"
 #include "support/core/installation.h"
+#include "support/core/language_resources.h"
+#include "support/core/mission_file.h"
 #include "tools/dataconv/language_file.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace altavex {
 namespace {
@@ -47,7 +52,10 @@ TEST(DefaultSettings, GiveTheIntendedStartingValues) {
     EXPECT_TRUE(s.log);
     EXPECT_EQ(s.difficulty, 1);
     EXPECT_EQ(s.relaxedrealism, 1);
-    EXPECT_EQ(s.campaignmission, "undefined");
+    EXPECT_EQ(s.campaignmission, "dover_patrol.msn");
+    EXPECT_EQ(s.instantmission, "convoy_strike.msn");
+    EXPECT_EQ(s.multimission, "channel_duel.msn");
+    EXPECT_TRUE(s.movies);
     EXPECT_EQ(s.preferredX, 640);
     EXPECT_EQ(s.preferredY, 480);
     // Numbers are written as the front end writes them, with their leading blank.
@@ -71,6 +79,39 @@ TEST(DefaultSupportFile, NamesTheFoldersEnglishAndOneRendererWithAscendingModes)
     EXPECT_EQ(device.modes[1], (DisplayMode{640, 480}));
     EXPECT_EQ(device.modes[7], (DisplayMode{1600, 1200}));
     EXPECT_EQ(ReadGameDevice(RepoDataDir() / "support.ini"), 0);
+}
+
+TEST(DefaultMissions, NameTheirFilesAndHaveBriefingsInEveryLanguage) {
+    const auto resources = data::InWindows1252(ReadWholeFile(RepoDataDir() / "korvane.mlt"));
+    ASSERT_TRUE(resources);
+    const LanguageResourcesParse texts = ParseLanguageResources(*resources);
+    ASSERT_FALSE(texts.error) << texts.error->Message();
+
+    const struct {
+        std::string_view stem;
+        std::string_view database;
+    } missions[] = {{"dover_patrol", ""}, {"convoy_strike", ""}, {"channel_duel", "channel_duel.gdb"}};
+    for (const auto& m : missions) {
+        const std::string stem(m.stem);
+        const auto file = data::InWindows1252(ReadWholeFile(RepoDataDir() / "missions" / (stem + ".msn")));
+        ASSERT_TRUE(file) << stem;
+        const MissionFileParse parse = ParseMissionFile(*file);
+        ASSERT_TRUE(parse.mission) << stem << ": " << parse.error->Message();
+        EXPECT_EQ(stem + ".jpg", parse.mission->map);
+        EXPECT_EQ(stem + ".mpg", parse.mission->movie);
+        EXPECT_EQ(m.database, parse.mission->database);
+        EXPECT_NE(parse.mission->englishName, parse.mission->frenchName) << stem << " has a French name";
+        EXPECT_NE(parse.mission->englishName, parse.mission->germanName) << stem << " has a German name";
+        for (int language : {1, 2, 3}) {
+            const std::string* text = texts.resources.Find(parse.mission->briefingText, language);
+            ASSERT_NE(nullptr, text) << stem << " language " << language;
+            EXPECT_LE(text->size(), 1023u) << stem << " language " << language;
+            EXPECT_GT(CountLines(*text), 2) << stem << " language " << language;
+            EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), CountLines(*text)) << "every line ends in CR LF";
+        }
+    }
+    // The campaign's briefing is longer than the paper it is written on, so that it scrolls.
+    EXPECT_GE(CountLines(*texts.resources.Find(1000, 1)), 25);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "tools/artgen/menu_art.h"
+#include "tools/artgen/briefing_art.h"
 #include "tools/artgen/dialog_art.h"
 
 #include "dialogs/dialog_layout.h"
+#include "screens/briefing_layout.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -37,7 +40,7 @@ protected:
     }
 
     // Width and height of a written picture, or nothing when there is no such file.
-    std::optional<SDL_Point> SizeOf(const char* name) const {
+    std::optional<SDL_Point> SizeOf(const std::string& name) const {
         SDL_Surface* picture = IMG_Load((context_.resDir / name).string().c_str());
         if (!picture) return std::nullopt;
         SDL_Point size{picture->w, picture->h};
@@ -142,6 +145,44 @@ TEST_F(ArtTest, DialogPicturesHaveTheSizesOfTheDialogLayouts) {
         EXPECT_EQ(size->x, e.w) << e.name;
         EXPECT_EQ(size->y, e.h) << e.name;
     }
+}
+
+TEST_F(ArtTest, BriefingPicturesHaveTheSizesOfTheirButtonsAndMapsFillTheirFrame) {
+    ASSERT_EQ(TTF_Init(), 0);
+    context_.boldFont = ALTAVEX_ART_FONT;
+    PaintBriefingScreen(context_);
+    PaintMissionMaps(context_, context_.resDir / "maps");
+    TTF_Quit();
+    using L = BriefingLayout;
+    const auto size = [](int button) {
+        const Rect& r = kBriefingButtons[button].button;
+        return SDL_Point{r.w, r.h};
+    };
+    const std::pair<std::string, SDL_Point> files[] = {
+        {"brief.jpg", {640, 480}},
+        {"brief_lit0.jpg", size(L::kLeave)},
+        {"brief_lit1.jpg", size(L::kLeaveToo)},
+        {"brief_lit2.jpg", size(L::kScrollUp)},
+        {"brief_lit3.jpg", size(L::kScrollDown)},
+        {"brief_lit4.jpg", size(L::kMovie)},
+        {"brief_lit6.jpg", size(L::kStart)},
+        {"brief_record0.jpg", size(L::kRecord)},
+        {"brief_record1_lit.jpg", size(L::kRecord)},
+        {"brief_ai0.jpg", size(L::kAILevel)},
+        {"brief_ai2_lit.jpg", size(L::kAILevel)},
+        {"brief_realism0.jpg", size(L::kRealism)},
+        {"brief_realism5.jpg", size(L::kRealism)},
+        {"maps/dover_patrol.jpg", {255, 255}},
+        {"maps/convoy_strike.jpg", {255, 255}},
+        {"maps/channel_duel.jpg", {255, 255}},
+    };
+    for (const auto& [name, expected] : files) {
+        std::optional<SDL_Point> actual = SizeOf(name);
+        ASSERT_TRUE(actual) << name;
+        EXPECT_EQ(actual->x, expected.x) << name;
+        EXPECT_EQ(actual->y, expected.y) << name;
+    }
+    EXPECT_FALSE(SizeOf("brief_lit5.jpg")) << "the inactive button never lights";
 }
 
 }  // namespace

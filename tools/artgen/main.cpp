@@ -2,9 +2,10 @@
 //
 //   artgen <font file> <installation folder>
 //
-// Everything goes into the installation's res/ folder. Only surfaces are used, so no display is
-// needed.
+// Everything goes into the installation's res/ folder, the mission maps into its maps/ folder.
+// Only surfaces are used, so no display is needed.
 #include "screens/main_menu_layout.h"
+#include "tools/artgen/briefing_art.h"
 #include "tools/artgen/dialog_art.h"
 #include "tools/artgen/main_menu_art.h"
 #include "tools/artgen/menu_art.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         art::PaintMenuScreen(kMainMenuLayout, art::MainMenuArt(context), context);
         art::PaintDialogs(context);
         art::PaintOptionsScreens(context);
+        art::PaintBriefingScreen(context);
+        art::PaintMissionMaps(context, std::filesystem::path(argv[2]) / "maps");
         art::PaintWindowIcon(context);
         art::WriteSounds(context.resDir);
     } catch (const std::exception& e) {

@@ -23,12 +23,7 @@ std::optional<std::string> CheckRecord(std::string_view line, int& number, std::
     if (close == std::string_view::npos) return "the quoted text has no closing quote";
     if (close + 1 != line.size()) return "something follows the closing quote";
     text = std::string(line.substr(open, close - open));
-    // Utf8ToCp1252 writes '?' for what it cannot convert: more of them than went in means a
-    // character the front end would never see.
-    const std::string converted = Utf8ToCp1252(text);
-    if (std::count(converted.begin(), converted.end(), '?') != std::count(text.begin(), text.end(), '?')) {
-        return "a character that Windows-1252 cannot write, or bad UTF-8";
-    }
+    if (!InWindows1252(text)) return "a character that Windows-1252 cannot write, or bad UTF-8";
     return std::nullopt;
 }
 
@@ -57,6 +52,15 @@ LanguageFile CheckLanguageFile(std::string_view utf8) {
             return fail("text " + std::to_string(number) + " given twice");
     }
     return file;
+}
+
+std::optional<std::string> InWindows1252(std::string_view utf8) {
+    // Utf8ToCp1252 writes '?' for what it cannot convert: more of them than went in means a
+    // character the program would never see.
+    std::string converted = Utf8ToCp1252(utf8);
+    if (std::count(converted.begin(), converted.end(), '?') != std::count(utf8.begin(), utf8.end(), '?'))
+        return std::nullopt;
+    return converted;
 }
 
 std::string InstalledLanguageFile(std::string_view utf8) {

@@ -28,6 +28,9 @@ struct LanguageFile {
 
 LanguageFile CheckLanguageFile(std::string_view utf8);
 
+// The text in Windows-1252; nothing when a character has no form there or the UTF-8 is bad.
+std::optional<std::string> InWindows1252(std::string_view utf8);
+
 // The file as the installation holds it: Windows-1252, the same lines.
 std::string InstalledLanguageFile(std::string_view utf8);
 

@@ -2,6 +2,7 @@
 //
 //   dataconv language <in> <out>   check a UTF-8 language file, write it in Windows-1252
 //   dataconv crlf <in> <out>       write the file with CR LF line ends
+//   dataconv cp1252 <in> <out>     write a UTF-8 text file in Windows-1252
 #include "tools/dataconv/language_file.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ bool WriteFile(const char* name, const std::string& text) {
 int main(int argc, char** argv) {
     using namespace altavex::data;
     if (argc != 4) {
-        std::fprintf(stderr, "usage: dataconv language|crlf <in> <out>\n");
+        std::fprintf(stderr, "usage: dataconv language|crlf|cp1252 <in> <out>\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
         out = InstalledLanguageFile(text);
     } else if (mode == "crlf") {
         out = WithCrLf(text);
+    } else if (mode == "cp1252") {
+        auto converted = InWindows1252(text);
+        if (!converted) {
+            std::fprintf(stderr, "%s: a character that Windows-1252 cannot write, or bad UTF-8\n", argv[2]);
+            return 1;
+        }
+        out = std::move(*converted);
     } else {
         std::fprintf(stderr, "dataconv: unknown mode %s\n", argv[1]);
         return 2;
