@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/file_io.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_names.h"
 #include "platform/core/text_encoding.h"
 #include "support/core/mission_file.h"
@@ -18,9 +18,9 @@ int32_t GetMSNFileInfo(const char* path, unsigned char* record) {
     if (presetSize != static_cast<int32_t>(kMissionInfoSize)) return kMissionWrongPresetSize;
 
     const auto file = NativePath(Cp1252ToUtf8(path));
-    const auto bytes = ReadFileBytes(file);
-    if (!bytes || bytes->size() > kMaxMissionFileSize) return kMissionFileUnreadable;
-    const MissionFileParse parsed = ParseMissionFile(*bytes);
+    const BoundedRead read = ReadRegularFile(file.string(), kMaxMissionFileSize);
+    if (read.error) return kMissionFileUnreadable;
+    const MissionFileParse parsed = ParseMissionFile(read.bytes);
     if (!parsed.mission) {
         // The front end only sees an empty briefing; the console says why.
         std::fprintf(stderr, "%s: %s\n", file.string().c_str(), parsed.error->Message().c_str());

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/core/text_encoding.h"
+#include "platform/core/text_lines.h"
 #include "support/core/installation.h"
 
 namespace altavex {
@@ -67,13 +68,8 @@ MissionFileParse ParseMissionFile(std::string_view fileBytes) {
     std::set<std::string> seen;
     bool inSection = false;
     int lineNumber = 0;
-    std::size_t position = 0;
-    while (position < fileBytes.size()) {
+    for (std::string_view line : SplitLines(fileBytes)) {
         ++lineNumber;
-        const auto end = std::min(fileBytes.find('\n', position), fileBytes.size());
-        std::string_view line = fileBytes.substr(position, end - position);
-        position = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = TrimBlanks(line);
         if (line.empty() || line.front() == ';') continue;
 
