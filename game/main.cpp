@@ -3,6 +3,7 @@
 // writes the return record and starts the front end again with "fromgame".
 #include "game/flight.h"
 #include "game/flight_screen.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_names.h"
 #include "platform/windowed_program.h"
@@ -20,6 +21,9 @@ namespace {
 
 using namespace altavex;
 namespace fs = std::filesystem;
+
+// Far more than any recording of a flight; the name comes from the launch record.
+constexpr std::size_t kMaxRecordingBytes = 64 << 20;
 
 // The front end's folder, where it runs and where recordings lie.
 std::optional<fs::path> FrontEndFolder() {
@@ -60,8 +64,9 @@ int Fly(const GameLaunchRecord& launch, const GameOptions& options) {
     if (launch.recordingMode == 2) {
         const auto folder = FrontEndFolder();
         const fs::path file = folder.value_or(fs::current_path()) / NativePath(launch.recordingFile.text).filename();
-        for (std::string& line : ReplayLines(ReadFileBytes(file), launch.recordingFile.text))
-            lines.push_back(std::move(line));
+        BoundedRead recording = ReadRegularFile(file.string(), kMaxRecordingBytes);
+        const auto bytes = recording.error ? std::nullopt : std::optional<std::string>(std::move(recording.bytes));
+        for (std::string& line : ReplayLines(bytes, launch.recordingFile.text)) lines.push_back(std::move(line));
     }
     if (options.headless) {
         for (const std::string& line : lines) std::printf("%s\n", line.c_str());

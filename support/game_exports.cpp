@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_names.h"
 #include "support/core/launch_files.h"
@@ -17,6 +18,26 @@ using namespace altavex;
 
 std::string_view AsBytes(const unsigned char* record, std::size_t size) {
     return {reinterpret_cast<const char*>(record), size};
+}
+
+// A record file's bytes, read whole when it is a regular file of at most maxBytes. The paths come
+// from the environment: a FIFO, a device or a huge file must neither hang nor exhaust the
+// program, and counts as a file of the wrong length.
+std::int32_t ReadRecordFile(const fs::path& file, std::size_t maxBytes, std::string& bytes) {
+    BoundedRead read = ReadRegularFile(file.string(), maxBytes);
+    if (!read.error) {
+        bytes = std::move(read.bytes);
+        return kHandOverOk;
+    }
+    switch (*read.error) {
+        case BoundedReadError::Missing:
+        case BoundedReadError::Unreadable:
+            return kRecordFileMissing;
+        case BoundedReadError::NotRegularFile:
+        case BoundedReadError::TooLarge:
+            break;
+    }
+    return kRecordFileWrongLength;
 }
 
 // The game directory of the record as a native folder; a relative one (or none) is taken from
@@ -63,11 +84,13 @@ int32_t GetFrontEndParams(unsigned char* record) {
     if (presetSize != static_cast<int32_t>(kFrontEndReturnRecordSize)) return kWrongPresetSize;
 
     const fs::path file = ReturnRecordFile();
-    const auto bytes = ReadFileBytes(file);
-    if (!bytes) return kRecordFileMissing;
-    const int32_t check = CheckReturnFile(*bytes, kFrontEndReturnRecordSize);
+    std::string bytes;
+    if (const int32_t read = ReadRecordFile(file, kFrontEndReturnRecordSize + kReturnSealSize, bytes);
+        read != kHandOverOk)
+        return read;
+    const int32_t check = CheckReturnFile(bytes, kFrontEndReturnRecordSize);
     if (check != kHandOverOk) return check;
-    std::memcpy(record, bytes->data(), kFrontEndReturnRecordSize);
+    std::memcpy(record, bytes.data(), kFrontEndReturnRecordSize);
     // A return record is used once: a later plain "fromgame" must not bring back old values.
     std::error_code ignored;
     fs::remove(file, ignored);
@@ -77,12 +100,12 @@ int32_t GetFrontEndParams(unsigned char* record) {
 int32_t GetGameParams(unsigned char* record) {
     if (record == nullptr) return kNoRecord;
     const fs::path file = LaunchRecordFile();
-    const auto bytes = ReadFileBytes(file);
-    if (!bytes) return kRecordFileMissing;
-    if (bytes->size() != kGameLaunchRecordSize) return kRecordFileWrongLength;
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    std::string bytes;
+    if (const int32_t read = ReadRecordFile(file, kGameLaunchRecordSize, bytes); read != kHandOverOk) return read;
+    if (bytes.size() != kGameLaunchRecordSize) return kRecordFileWrongLength;
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.data());
     if (!DecodeGameLaunchRecord({raw, kGameLaunchRecordSize})) return kRecordWrongSizeField;
-    std::memcpy(record, bytes->data(), kGameLaunchRecordSize);
+    std::memcpy(record, bytes.data(), kGameLaunchRecordSize);
     // Each launch is flown once; a game started by hand later finds no stale record.
     std::error_code ignored;
     fs::remove(file, ignored);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/file_io.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_names.h"
 #include "platform/core/text_encoding.h"
 #include "support/core/installation.h"
@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kStringBufferSize = 1024;
+// The resource name comes from the settings file: far more than the texts of every briefing.
+constexpr std::size_t kMaxResourceFileBytes = 16 << 20;
 
 std::optional<altavex::LanguageResources> openResources;
 
@@ -40,9 +42,9 @@ int32_t MLT_OpenResources(const char* name) {
     if (name == nullptr || *name == '\0') return 0;
     const auto file = ResourceFile(name);
     if (!file) return 0;
-    const auto bytes = altavex::ReadFileBytes(*file);
-    if (!bytes) return 0;
-    auto parsed = altavex::ParseLanguageResources(*bytes);
+    const altavex::BoundedRead read = altavex::ReadRegularFile(file->string(), kMaxResourceFileBytes);
+    if (read.error) return 0;
+    auto parsed = altavex::ParseLanguageResources(read.bytes);
     if (parsed.error) {
         // Worth a word on the console: the front end only sees briefings without texts.
         std::fprintf(stderr, "%s: %s\n", file->string().c_str(), parsed.error->Message().c_str());

@@ -51,14 +51,14 @@ fs::path ReturnRecordFile() {
 
 std::string SealReturnRecord(std::span<const std::uint8_t> record) {
     std::string sealed(record.begin(), record.end());
-    std::uint8_t crc[4];
+    std::uint8_t crc[kReturnSealSize];
     PutInt32(crc, 0, static_cast<std::int32_t>(Crc32(record)));
     sealed.append(reinterpret_cast<const char*>(crc), sizeof crc);
     return sealed;
 }
 
 std::int32_t CheckReturnFile(std::string_view fileBytes, std::size_t recordSize) {
-    if (fileBytes.size() != recordSize + 4) return kRecordFileWrongLength;
+    if (fileBytes.size() != recordSize + kReturnSealSize) return kRecordFileWrongLength;
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(fileBytes.data()),
                                               fileBytes.size());
     const std::span<const std::uint8_t> record = bytes.first(recordSize);

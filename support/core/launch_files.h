@@ -41,6 +41,7 @@ std::filesystem::path LaunchRecordFile();
 std::filesystem::path ReturnRecordFile();
 
 // The return file: the record's bytes, then their CRC-32 (zlib's) as 4 bytes little-endian.
+inline constexpr std::size_t kReturnSealSize = 4;
 std::string SealReturnRecord(std::span<const std::uint8_t> record);
 // Checks a return file's bytes for a record of `recordSize` bytes whose first 4 bytes hold that
 // size; kHandOverOk or the reason it fails.

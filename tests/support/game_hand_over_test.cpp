@@ -1,6 +1,7 @@
 // The hand-over between front end and game through the support library: the launch record file
 // and the start of the game, the sealed return record, and the game's side of both.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 
@@ -128,6 +129,25 @@ TEST_F(ReturnRecordTest, AFailedReadLeavesTheCallersRecordAlone) {
     unsized[0] = 1;
     EXPECT_NE(SetFrontEndParams(unsized.data()), kHandOverOk);
     EXPECT_EQ(SetFrontEndParams(nullptr), kNoRecord);
+}
+
+// The record files are named from outside: whatever lies there, reading never blocks and never
+// takes more than a record's worth of bytes.
+TEST_F(ReturnRecordTest, AFifoADeviceOrAHugeFileIsTheWrongLengthAtOnce) {
+    const std::string fifo = (scratch / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    scratch.Write("huge.rec", Sealed(3) + std::string(1 << 20, 'x'));
+    fs::create_directories(scratch / "folder.rec");
+    for (const std::string& path :
+         {fifo, std::string("/dev/zero"), (scratch / "huge.rec").string(), (scratch / "folder.rec").string()}) {
+        ScopedEnvironment named(kReturnRecordVariable, path);
+        Preset();
+        EXPECT_EQ(GetFrontEndParams(record.data()), kRecordFileWrongLength) << path;
+        ScopedEnvironment launch(kLaunchRecordVariable, path);
+        std::array<std::uint8_t, kGameLaunchRecordSize> read{};
+        EXPECT_EQ(GetGameParams(read.data()), kRecordFileWrongLength) << path;
+    }
+    EXPECT_TRUE(fs::exists(fifo));
 }
 
 // A stand-in game that reports where it ran, its arguments and the record it was handed.
