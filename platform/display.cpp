@@ -1,5 +1,7 @@
 #include "platform/display.h"
 
+#include "platform/core/canvas_placement.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -37,7 +39,7 @@ void Display::ChooseWayOfDrawing() {
     renderer_ = SDL_CreateRenderer(window_, -1, headless ? SDL_RENDERER_SOFTWARE : 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    // No logical size: SDL would then move mouse positions itself, on top of our own mapping.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
     if (!texture_) throw std::runtime_error(std::string("cannot make the screen texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -88,17 +90,25 @@ void Display::Present(SDL_Surface* canvas, const Rect& changed) {
             SDL_BlitSurface(canvas, &area, surface, &target);
             SDL_UpdateWindowSurfaceRects(window_, &area, 1);
         } else {
-            // The window was resized by someone else: show the whole canvas scaled into it.
-            SDL_BlitScaled(canvas, nullptr, surface, nullptr);
+            // The window was made larger after the first frame (full screen): scale the canvas
+            // into it as the mouse positions are mapped, with bars around it.
+            const CanvasPlacement place = PlaceCanvas(surface->w, surface->h);
+            SDL_Rect target{place.x, place.y, place.width, place.height};
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, back_[0], back_[1], back_[2]));
+            SDL_BlitScaled(canvas, nullptr, surface, &target);
             SDL_UpdateWindowSurface(window_);
         }
         return;
     }
     const auto* first = static_cast<const Uint8*>(canvas->pixels) + changed.y * canvas->pitch + changed.x * 4;
     SDL_UpdateTexture(texture_, &area, first, canvas->pitch);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const CanvasPlacement place = PlaceCanvas(width, height);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, back_[0], back_[1], back_[2], 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }
 

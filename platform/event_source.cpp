@@ -1,5 +1,7 @@
 #include "platform/event_source.h"
 
+#include "platform/core/canvas_placement.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,15 +23,28 @@ MouseButton ToMouseButton(Uint8 button) {
     }
 }
 
+// The one place where pointer positions go from the window to the canvas: moves, presses and
+// releases alike, so hover, clicks and a captured press agree with what is drawn.
+CanvasPoint OnCanvas(Uint32 windowId, int x, int y) {
+    int width = kCanvasWidth, height = kCanvasHeight;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &width, &height);
+    return WindowToCanvas(width, height, x, y);
+}
+
 // SDL's events that the widget layer understands; the rest are dropped here.
 std::optional<InputEvent> Translate(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_MOUSEMOTION:
-            return InputEvent::Move(e.motion.x, e.motion.y);
+        case SDL_MOUSEMOTION: {
+            const CanvasPoint at = OnCanvas(e.motion.windowID, e.motion.x, e.motion.y);
+            return InputEvent::Move(at.x, at.y);
+        }
         case SDL_MOUSEBUTTONDOWN:
-            return InputEvent::Down(e.button.x, e.button.y, ToMouseButton(e.button.button));
-        case SDL_MOUSEBUTTONUP:
-            return InputEvent::Up(e.button.x, e.button.y, ToMouseButton(e.button.button));
+        case SDL_MOUSEBUTTONUP: {
+            const CanvasPoint at = OnCanvas(e.button.windowID, e.button.x, e.button.y);
+            const MouseButton button = ToMouseButton(e.button.button);
+            return e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Down(at.x, at.y, button)
+                                                 : InputEvent::Up(at.x, at.y, button);
+        }
         case SDL_KEYDOWN:
             return InputEvent::Key(e.key.keysym.sym);
         case SDL_TEXTINPUT:

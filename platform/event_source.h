@@ -27,8 +27,8 @@ public:
     virtual void Wake() = 0;
 };
 
-// SDL's event queue, with mouse positions already on the canvas (the renderer's logical size
-// scales them).
+// SDL's event queue, with mouse positions mapped from the window onto the canvas
+// (platform/core/canvas_placement.h).
 class SdlEventSource final : public EventSource {
 public:
     explicit SdlEventSource(const Clock& clock);

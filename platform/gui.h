@@ -8,6 +8,7 @@
 // forgotten as soon as they are hidden or destroyed, so nothing dangles.
 #pragma once
 
+#include "platform/core/canvas_placement.h"
 #include "platform/core/clock.h"
 #include "platform/event_loop.h"
 #include "platform/fonts.h"
@@ -25,7 +26,7 @@ class Display;
 
 class Gui {
 public:
-    static constexpr int kCanvasWidth = 640, kCanvasHeight = 480;
+    static constexpr int kCanvasWidth = altavex::kCanvasWidth, kCanvasHeight = altavex::kCanvasHeight;
     static constexpr std::uint64_t kDoubleClickMs = 500;
 
     Gui(EventLoop& loop, FontLibrary& fonts);

@@ -80,6 +80,13 @@ TEST_F(GuiTest, HiddenAndDisabledWidgetsAreSkipped) {
     EXPECT_EQ(trace, "left.move(5) left.move(6) over.move(7) ");
 }
 
+TEST_F(GuiTest, APressReleasedOffTheCanvasIsNoClick) {
+    input.Click(-20, 10);
+    input.Push(InputEvent::Down(5, 5)).Push(InputEvent::Up(-5, 5));  // dragged off into a bar
+    Run();
+    EXPECT_EQ(trace, "left.down left.up ");
+}
+
 TEST_F(GuiTest, ModalWindowTakesAllInputAndTimersKeepTicking) {
     TopWindow dialog{gui, {200, 200, 100, 100}};
     Picture button{&dialog, {0, 0, 100, 100}};
