@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
@@ -13,6 +14,8 @@ namespace altavex {
 namespace {
 
 constexpr int kEntryFields = 7;
+// Far beyond any real file (32767 entries of 7 fields); a larger one is not read at all.
+constexpr std::size_t kMaxControlsFileBytes = 16 << 20;
 constexpr int kMaxFields = 10;
 
 // The header describes the format for whoever edits the file by hand; the game expects it as is.
@@ -112,11 +115,18 @@ void ControlTable::ResetControls() {
 }
 
 std::int16_t ControlTable::ReadControls(std::string_view path) {
-    const std::optional<std::string> bytes = ReadFileBytes(NativePath(path));
-    if (!bytes) {
+    changedByPlayer = false;
+    const BoundedRead read = ReadRegularFile(NativePath(path).string(), kMaxControlsFileBytes);
+    if (read.error) {
+        // A missing file holds no bindings to lose; anything else there must not be replaced.
+        readError = *read.error == BoundedReadError::Missing
+                        ? std::nullopt
+                        : std::optional<ParseError>(ParseError{0, BoundedReadErrorText(*read.error)});
         return -1;
     }
-    return ParseControlsText(Cp1252ToUtf8(*bytes), *this);
+    ControlsParseResult result = ParseControlsFile(Cp1252ToUtf8(read.bytes), *this);
+    readError = std::move(result.error);
+    return result.count;
 }
 
 bool ControlTable::ReplaceWithDefaults(std::string_view path) {
@@ -125,11 +135,34 @@ bool ControlTable::ReplaceWithDefaults(std::string_view path) {
         return false;
     }
     entries = std::move(defaults.entries);
+    changedByPlayer = true;
     return true;
 }
 
 bool ControlTable::WriteControls(std::string_view path) const {
     return WriteFileAtomically(NativePath(path), Utf8ToCp1252(FormatControlsText(*this)));
+}
+
+bool ControlTable::SaveControls(std::string_view path) {
+    const std::filesystem::path file = NativePath(path);
+    if (readError) {
+        if (!changedByPlayer) {
+            return true;
+        }
+        const BoundedRead old = ReadRegularFile(file.string(), kMaxControlsFileBytes);
+        std::filesystem::path backup = file;
+        backup += ".bak";
+        if (old.error ? *old.error != BoundedReadError::Missing : !WriteFileAtomically(backup, old.bytes)) {
+            return false;
+        }
+    }
+    if (!WriteControls(path)) {
+        return false;
+    }
+    // The file now holds the whole table: later saves need no further copy, which would replace
+    // the kept one with this file.
+    readError.reset();
+    return true;
 }
 
 int ControlTable::FindControl(std::string_view name) const {

@@ -39,6 +39,12 @@ struct ControlEntry {
 struct ControlTable {
     std::vector<ControlEntry> entries;  // the count is entries.size()
 
+    // Why the last ReadControls did not read its file whole (line 0 when the file itself could
+    // not be read), or nothing. The table then holds fewer bindings than the file.
+    std::optional<ParseError> readError;
+    // The player bound, cleared or reset a control since the file was read.
+    bool changedByPlayer = false;
+
     void ResetControls();
 
     // Reads the file named as the front end names it ("dir\controls.ini"), replacing the table.
@@ -47,12 +53,19 @@ struct ControlTable {
     std::int16_t ReadControls(std::string_view path);
 
     // Reads the file into a fresh table and takes it only when the whole file was read, so a
-    // missing or broken defaults file never cuts down the bindings in use.
+    // missing or broken defaults file never cuts down the bindings in use. Counts as the
+    // player's change.
     bool ReplaceWithDefaults(std::string_view path);
 
     // Header and entries with CR LF line ends, replacing the file atomically; false when the file
     // cannot be written, and the old file is then kept.
     bool WriteControls(std::string_view path) const;
+
+    // WriteControls, unless the file was not read whole: a table cut short at a bad line must not
+    // replace the bindings after it. Then the file is left as it is while the player has changed
+    // nothing, and otherwise kept beside the new one as "controls.ini.bak" before it is replaced.
+    // True when the file holds the table (or was rightly left alone).
+    bool SaveControls(std::string_view path);
 
     // Index of the entry with exactly this name, searching from the last entry to the first; -1
     // when there is none.

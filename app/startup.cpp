@@ -150,7 +150,13 @@ void InitialiseFrontEnd(FrontEnd& fe) {
     fe.savedWaveVolume = volume;
     LoadSettings(fe);
     SetWaveOutVolume(fe.settings.soundvolume * 11);
-    fe.controls.ReadControls(fe.paths.frontEndDir + "\\controls.ini");
+    const std::string controlsFile = fe.paths.frontEndDir + "\\controls.ini";
+    fe.controls.ReadControls(controlsFile);
+    if (const auto& error = fe.controls.readError) {
+        // Kept as it is on disk unless the player changes a binding (ControlTable::SaveControls).
+        const std::string where = error->line > 0 ? ": line " + std::to_string(error->line) + " refused: " : ": ";
+        fe.Log(controlsFile + where + error->reason + "; the file is not rewritten unless a binding is changed");
+    }
     const std::string resources = Utf8ToCp1252(fe.settings.resourcePath + fe.settings.resourceFile);
     MLT_OpenResources(resources.c_str());
     ListSoundDevices(fe);
@@ -175,7 +181,7 @@ void ReportCorruptInstallation(FrontEnd& fe) {
 int ExitFrontEnd(FrontEnd& fe, bool askFirst) {
     if (askFirst && fe.MessageBox(fe.texts[71], 1, fe.background()) != 0) return 1;
     SaveSettings(fe.SettingsFile(), fe.settings);
-    fe.controls.WriteControls("controls.ini");
+    fe.controls.SaveControls("controls.ini");
     MLT_CloseResources();
     if (fe.fullScreen && fe.savedDisplayMode != 0) RestoreRes(fe.savedDisplayMode);
     EndProgram(0);

@@ -243,6 +243,7 @@ void ControlsScreen::OnRowClick(int row) {
 
 void ControlsScreen::BindControl(int e, const std::string& name) {
     ControlEntry& entry = frontEnd_.controls.entries[e];
+    frontEnd_.controls.changedByPlayer = true;
     if (EqualsIgnoringCase(name, "DEL")) {
         entry.userAction = "None";
         entry.secondUserAction.clear();
@@ -271,12 +272,12 @@ void ControlsScreen::OnActiveButtonClick(int i) {
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
     switch (i) {
         case kBack:
-            frontEnd_.controls.WriteControls("controls.ini");
+            frontEnd_.controls.SaveControls("controls.ini");
             frontEnd_.optionsScreen().ShowScreen();
             Hide();
             break;
         case kHouse:
-            frontEnd_.controls.WriteControls("controls.ini");
+            frontEnd_.controls.SaveControls("controls.ini");
             frontEnd_.mainMenu().ShowScreen();
             Hide();
             break;

@@ -9,6 +9,7 @@
 #include "screens/options_screen.h"
 #include "support/korsupport.h"
 #include "support/records/byte_codec.h"
+#include "support/records/game_launch_record.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -168,7 +169,10 @@ void MainMenu::ReplayRecording() {
 }
 
 int ListFiles(FrontEnd& frontEnd, std::string_view pattern) {
-    const std::vector<std::string> names = ListFiles(std::filesystem::current_path(), pattern);
+    std::vector<std::string> names = ListFiles(std::filesystem::current_path(), pattern);
+    // A name that the launch record cannot carry whole would start the game on a file it cannot
+    // find: such recordings are not offered.
+    std::erase_if(names, [](const std::string& name) { return !FitsRecordingFileField(name); });
     const int count = static_cast<int>(std::min(names.size(), frontEnd.requesterList.size()));
     for (int i = 0; i < count; ++i) frontEnd.requesterList[i] = names[i];
     return count;

@@ -72,6 +72,13 @@ static_assert(FieldsTile(kLayout, kGameLaunchRecordSize));
 
 }  // namespace
 
+bool FitsRecordingFileField(const std::string& name) {
+    const TextField field{name, TextForm::BlankPadded};
+    std::array<std::uint8_t, kRecordingFile.size> bytes{};
+    EncodeTextField(bytes, field);
+    return DecodeTextField(bytes) == field;
+}
+
 std::array<std::uint8_t, kGameLaunchRecordSize> EncodeGameLaunchRecord(const GameLaunchRecord& record) {
     std::array<std::uint8_t, kGameLaunchRecordSize> bytes{};
     const std::span<std::uint8_t> out(bytes);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "support/records/record_text.h"
 
@@ -47,6 +48,11 @@ struct GameLaunchRecord {
 };
 
 std::array<std::uint8_t, kGameLaunchRecordSize> EncodeGameLaunchRecord(const GameLaunchRecord& record);
+
+// True when the name travels in the recording file field unchanged: at most 16 bytes in
+// Windows-1252, every character writable there, no trailing blank lost to the padding. A name
+// cut short would send the game after a file that does not exist.
+bool FitsRecordingFileField(const std::string& name);
 
 // Empty when `bytes` is not exactly one record or its size field is not the record's size.
 std::optional<GameLaunchRecord> DecodeGameLaunchRecord(std::span<const std::uint8_t> bytes);

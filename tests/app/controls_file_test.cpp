@@ -221,6 +221,43 @@ TEST(ControlTable, ReadsAndWritesFilesAsTheFrontEndNamesThem) {
     EXPECT_EQ(table.entries.size(), 1u);
 }
 
+// A file cut short at a bad line keeps the bindings after it, unless the player changes one:
+// then the new table is written and the old file kept beside it, once.
+TEST(ControlTable, AFileNotReadWholeIsOnlyReplacedForThePlayersChangeAndThenKept) {
+    TempDir dir;
+    const std::string old =
+        "Key A,Elevator,press,1,-5,5,Pitch\r\nKey B,Rudder,press,x,0,0,Yaw\r\nKey C,Gear,press,1,0,1,Gear\r\n";
+    dir.Write("controls.ini", old);
+    const std::string path = dir.path().string() + "\\controls.ini";
+    ControlTable table;
+    EXPECT_EQ(table.ReadControls(path), -1);
+    ASSERT_TRUE(table.readError);
+    EXPECT_EQ(table.readError->line, 2);
+
+    EXPECT_TRUE(table.SaveControls(path));
+    EXPECT_EQ(ReadBytes(dir / "controls.ini"), old);
+    EXPECT_FALSE(std::filesystem::exists(dir / "controls.ini.bak"));
+
+    table.entries[0].userAction = "Key Z";
+    table.changedByPlayer = true;
+    EXPECT_TRUE(table.SaveControls(path));
+    EXPECT_EQ(ReadBytes(dir / "controls.ini"), FormatControlsText(table));
+    EXPECT_EQ(ReadBytes(dir / "controls.ini.bak"), old);
+
+    table.entries[0].userAction = "Key Y";
+    EXPECT_TRUE(table.SaveControls(path));
+    EXPECT_EQ(ReadBytes(dir / "controls.ini.bak"), old);  // not replaced by the cut file
+
+    // Read whole, or missing, the file is simply written.
+    ControlTable whole;
+    EXPECT_EQ(whole.ReadControls(path), 1);
+    EXPECT_FALSE(whole.readError);
+    EXPECT_EQ(whole.ReadControls(dir.path().string() + "\\missing.ini"), -1);
+    EXPECT_FALSE(whole.readError);
+    EXPECT_TRUE(whole.SaveControls(dir.path().string() + "\\missing.ini"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "missing.ini"));
+}
+
 TEST(ControlTable, DefaultsReplaceTheTableOnlyWhenTheyCanBeRead) {
     TempDir dir;
     dir.Write("res/defcont.ini", "Key A,Elevator,press,1,-5,5,Pitch\r\n");

@@ -180,6 +180,8 @@ TEST_F(ControlsScreenTest, RefusingTheDefaultsKeepsTheBindings) {
 
 TEST_F(ControlsScreenTest, TheHouseWritesTheBindingsAndShowsTheMainMenu) {
     Open({Entry("Only", "Q")});
+    // Even after a file cut short at a bad line, a binding the player made is written.
+    frontEnd->controls.readError = ParseError{30, "effect \"x\" is not a whole number from -32768 to 32767"};
     captured = {"F1"};
     ClickRow(0);
     ClickCentre(kControlsButtons[1].button);
@@ -187,6 +189,7 @@ TEST_F(ControlsScreenTest, TheHouseWritesTheBindingsAndShowsTheMainMenu) {
     EXPECT_TRUE(frontEnd->mainMenu().Visible());
     const std::string file = installation.ReadFile("controls.ini");
     EXPECT_NE(file.find("Q,GAME,hold, 8,-127, 127,Only\r\nF1,GAME,hold, 8,-127, 127,Only\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(installation.dir() / "controls.ini.bak"));
 }
 
 }  // namespace

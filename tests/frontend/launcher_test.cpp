@@ -92,13 +92,16 @@ std::pair<int, int> RequesterTick() {
 
 TEST_F(LauncherTest, TheReplayButtonListsTheRecordingsAndLaunchesTheChosenOne) {
     std::ofstream(installation.dir() / "dover_raid.rec") << "recording";
+    std::ofstream(installation.dir() / "Echo.rec") << "recording";
+    std::ofstream(installation.dir() / "a_very_long_recording.rec") << "more than the record's 16 bytes";
     std::ofstream(installation.dir() / "notes.txt") << "not a recording";
     ASSERT_EQ(frontEnd->displays.currentMode, 1);  // 640 x 480 of the default device
     ClickAt(208, 366);
     Then([this] {
         ASSERT_TRUE(frontEnd->requester().IsOpen());
         EXPECT_EQ(frontEnd->requester().RowText(0), "dover_raid.rec");
-        EXPECT_EQ(frontEnd->requester().RowText(1), "");
+        EXPECT_EQ(frontEnd->requester().RowText(1), "Echo.rec");
+        EXPECT_EQ(frontEnd->requester().RowText(2), "");
         const auto [x, y] = RequesterTick();
         ClickAt(x, y);
     });

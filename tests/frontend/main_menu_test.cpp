@@ -7,6 +7,8 @@
 #include "screens/main_menu_layout.h"
 #include "ui/background_window.h"
 
+#include <fstream>
+
 namespace altavex::testing {
 namespace {
 
@@ -137,6 +139,26 @@ TEST_F(MainMenuTest, TheTickSavesSettingsAndControlsAndEnds) {
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "sound and music", "soundvolume"), "3");
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "resolution", "clouddetail"), "4");
     EXPECT_NE(installation.ReadFile("controls.ini").find("// Controls used in Korvane"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, ABadLineInTheControlsFileSurvivesAPlainQuitAndIsLogged) {
+    // The bad line goes after the first binding: line 23, below the 20 header lines and a blank.
+    std::string controls = installation.ReadFile("controls.ini");
+    controls.insert(controls.find("\r\n", controls.find("\r\n\r\n") + 4) + 2, "Key B,Rudder,press,x,0,0,Yaw\r\n");
+    std::ofstream(installation.dir() / "controls.ini", std::ios::binary) << controls;
+    installation.SetIni("frontkor.ini", "misc", "log", "true");
+    frontEnd.reset();
+    ASSERT_EQ(Start(), -1);
+    ClickAt(595, 439);
+    input.Advance(10);
+    const auto [tickX, tickY] = MessageBoxButton(0);
+    ClickAt(tickX, tickY);
+    EXPECT_EQ(RunToEnd(), 0);
+    EXPECT_EQ(installation.ReadFile("controls.ini"), controls);
+    frontEnd.reset();  // closes the log
+    EXPECT_NE(installation.ReadFile("frontend.log").find("controls.ini: line 23 refused: effect \"x\""),
+              std::string::npos)
+        << installation.ReadFile("frontend.log");
 }
 
 TEST_F(MainMenuTest, EscapeAndTheCloseBoxAskTheQuitQuestion) {

@@ -175,6 +175,22 @@ TEST(GameLaunchRecord, ReplayWritesBlankPaddedTextsAndCutsTheRecordingFile) {
     EXPECT_EQ(0, bytes[4080]);                                                         // next field untouched
 }
 
+TEST(GameLaunchRecord, ARecordingNameFitsOnlyWhenItTravelsUnchanged) {
+    const struct {
+        const char* name;
+        bool fits;
+    } cases[] = {
+        {"dover_raid.rec", true},
+        {"sixteen_char.rec", true},  // exactly 16
+        {"seventeen_chr.rec", false},
+        {"\xC3\xA9t\xC3\xA9.rec", true},  // été.rec: one byte a letter in Windows-1252
+        {"\xD0\x9C.rec", false},          // a Cyrillic letter has no Windows-1252 form
+        {"trailing.rec ", false},         // the blank would be taken for padding
+        {"", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitsRecordingFileField(c.name), c.fits) << c.name;
+}
+
 TEST(GameLaunchRecord, NetworkLaunchCarriesSessionDataAndOptions) {
     GameLaunchRecord launch;
     launch.playerName = {"Abcdefghijklmnopqrstuvwxyz0123456789"};  // 36 characters
