@@ -110,6 +110,47 @@ KORSUPPORT_API int32_t GetControl(void* window, int32_t* input, int32_t* extra);
  * a comma. An input that is none gives an empty name and 0; otherwise 1. */
 KORSUPPORT_API int32_t GetControlName(int32_t input, char* name);
 
+/* Network sessions over ENet (support/README.md, "Network sessions"). Records are byte buffers:
+ * ProviderInfo 144, SessionInfo 172, PlayerInfo 40, NetGameInfo 3236 bytes
+ * (support/records/network_records.h). Messages are 1 to 263 bytes, reliable and ordered.
+ *
+ * DPGetProviderList: fills provider `index` (0 the local network, then the favourite servers of
+ * support.ini); non-zero while there is one. DPInitialise opens the provider of that 16-byte
+ * identifier; callable again after DPTerm. */
+KORSUPPORT_API int32_t DPGetProviderList(int32_t index, unsigned char* providerInfo);
+KORSUPPORT_API int32_t DPInitialise(const unsigned char* providerId, int32_t flags);
+/* Fills up to 33 SessionInfo records and returns their number (0 when none answered). */
+KORSUPPORT_API int32_t GetSessionListEx(unsigned char* sessionList, int32_t flags);
+/* Hosts a session; writes the mission name into the NetGameInfo's mission field. */
+KORSUPPORT_API int32_t CreateSession(const char* mission, const char* name, unsigned char* netGameInfo);
+/* Joins the session of a record from GetSessionListEx; `sessionName` is its 64 name bytes.
+ * Non-zero on success. */
+KORSUPPORT_API int32_t JoinSession(const unsigned char* sessionInfo, const unsigned char* sessionName);
+/* Creates this player in the current session; its identifier goes to offset 2704 of the
+ * NetGameInfo (0 on failure). Non-zero on success. */
+KORSUPPORT_API int32_t CreatePlayer(const char* name, unsigned char* netGameInfo);
+/* Fills up to 128 PlayerInfo records, this player included, and returns their number. */
+KORSUPPORT_API int32_t GetPlayerList(unsigned char* playerList);
+/* Index 1 with a non-zero value closes the hosted session to new players (no longer offered,
+ * joins refused); other indices are kept with the session. 0 when not hosting. */
+KORSUPPORT_API int32_t SetSessionLong(int32_t index, int32_t value);
+/* Sends a message of 1 to 263 bytes to every other player of the session; 0 when it cannot. */
+KORSUPPORT_API int32_t DPSend(const unsigned char* message, int32_t count);
+/* Takes one waiting message: 0 with the buffer filled, *size its length and *sender the
+ * identifier of the player it came from as the host saw it; non-zero when none waits. *size
+ * holds the buffer's capacity on entry. A member whose host is gone receives the lobby message
+ * CLOSE (0, 3) from the host's identifier. */
+KORSUPPORT_API int32_t DPReceive(int32_t* sender, unsigned char* buffer, int32_t* size);
+/* The identifier of the current session's host player; 0 outside a session. */
+KORSUPPORT_API int32_t DPGetSessionHost(void);
+/* Leaves the session (closing it when hosted); harmless without one. */
+KORSUPPORT_API int32_t DPClose(void);
+/* Leaves the session and closes the provider. */
+KORSUPPORT_API int32_t DPTerm(void);
+/* A 32-bit value as 4 bytes, little-endian, and back. */
+KORSUPPORT_API void LongToBytes(unsigned char* bytes, int32_t value);
+KORSUPPORT_API int32_t BytesToLong(const unsigned char* bytes);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,79 @@
+// The game database of a multiplayer mission: which aircraft may be flown, the welcome lines of
+// the lobby's chat, and the game options the host sets for everybody.
+//
+// The file is a stream of fields (platform/core/field_reader.h) in Windows-1252:
+//   AIRCRAFTLIST, n, n, ..., END        the aircraft allowed (0 to 11; above 11 ignored)
+//   ENGLISHWELCOME, "line", ..., END    welcome lines, read for the installation's language;
+//   FRENCHWELCOME ... END                 the sections come in this order
+//   GERMANWELCOME ... END
+//   ; a comment (one field)
+//   CUSTOM|RESERVED, NAME, "Description", INT|FLAGCOMBO|BOOL     an option, then its lines:
+//     CYCLE                             the next whole line holds its values
+//     DEFAULT, n                        kept, not used
+//     FREEZE                            not to be changed once the session is locked
+//     END
+// Keywords of the sections are case-sensitive; those of the options are not. A load updates the
+// tables in place: option values chosen earlier stay with the entry at the same position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/lobby_messages.h"
+
+namespace altavex {
+
+struct OptionDef {
+    std::int16_t kind = 0;     // 0 RESERVED, 1 CUSTOM
+    std::string name;          // keyword of the option string; "TEAMS" and "PLAYERS" are special
+    std::string description;   // shown in the option list
+    std::string type;          // "0" INT, "1" FLAGCOMBO (a nation set), "2" BOOL
+    std::int16_t current = 0;  // index into choices
+    std::int16_t defaultValue = 0;
+    std::vector<std::string> choices;
+    bool frozen = false;
+
+    // The text of the current value; empty when current is not an index of choices.
+    const std::string& CurrentText() const;
+};
+
+struct GameDatabase {
+    AircraftFlags aircraftAllowed = AllAircraft();
+    std::vector<std::string> welcomeLines;
+    std::vector<OptionDef> optionTable;
+
+    static AircraftFlags AllAircraft();
+};
+
+inline constexpr std::size_t kMaxGameDatabaseBytes = 256 * 1024;
+inline constexpr std::size_t kWelcomeLineLength = 64;
+
+// 0 when the whole text was read, -1 on a failure (what was loaded before it stays).
+// `language` is the installation's (0 or 1 English, 2 French, 3 German); `emptyWelcome` is the
+// first line of a welcome section that holds no lines.
+std::int16_t LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
+                              std::string_view emptyWelcome);
+// The same from a file: only a regular file of at most kMaxGameDatabaseBytes is read.
+std::int16_t LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
+                                  std::string_view emptyWelcome);
+
+// Nations 0 UK, 1 US, 2 GE, 3 IT with bit values 1, 2, 4, 8; a set's code lists its members'
+// codes in that order ("UKGE"). Masks outside 0 to 15 give "", unknown codes 0.
+inline constexpr int kNationCount = 4;
+std::string NationMaskToCode(int mask);
+std::int16_t NationCodeToMask(std::string_view code);
+// True when the nation's code occurs in the current value of the first option named TEAMS.
+bool NationAllowed(const GameDatabase& database, int nation);
+// The nation itself when allowed, else the next allowed one after it (3 wraps to 0); the nation
+// itself when none is.
+int NextAllowedNation(const GameDatabase& database, int nation);
+// The number the current value of the first option named PLAYERS starts with; 0 without one.
+std::int16_t MaxPlayersOption(const GameDatabase& database);
+// "NAME value," for every option in order.
+std::string BuildOptionString(const GameDatabase& database);
+
+}  // namespace altavex

@@ -1,0 +1,68 @@
+#include "net/library_sessions.h"
+
+#include <string>
+
+#include "support/korsupport.h"
+
+namespace altavex {
+
+// The library's calls take whole records; the spans are checked to hold them.
+
+std::int32_t LibrarySessions::GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) {
+    return DPGetProviderList(index, record.data());
+}
+
+std::int32_t LibrarySessions::Initialise(std::span<const std::uint8_t, kProviderIdSize> provider) {
+    return DPInitialise(provider.data(), 0);
+}
+
+std::int32_t LibrarySessions::ListSessions(std::span<std::uint8_t> records) {
+    if (records.size() < kSessionListCapacity * kSessionInfoSize) return 0;
+    return GetSessionListEx(records.data(), 1);
+}
+
+std::int32_t LibrarySessions::CreateSession(std::string_view mission, std::string_view name,
+                                            std::span<std::uint8_t, kNetGameInfoSize> info) {
+    return ::CreateSession(std::string(mission).c_str(), std::string(name).c_str(), info.data());
+}
+
+std::int32_t LibrarySessions::JoinSession(std::span<const std::uint8_t, kSessionInfoSize> session,
+                                          std::span<const std::uint8_t, 64> name) {
+    return ::JoinSession(session.data(), name.data());
+}
+
+std::int32_t LibrarySessions::CreatePlayer(std::string_view name, std::span<std::uint8_t, kNetGameInfoSize> info) {
+    return ::CreatePlayer(std::string(name).c_str(), info.data());
+}
+
+std::int32_t LibrarySessions::GetPlayers(std::span<std::uint8_t> records) {
+    if (records.size() < kPlayerListCapacity * kPlayerInfoSize) return 0;
+    return GetPlayerList(records.data());
+}
+
+std::int32_t LibrarySessions::SetSessionLong(std::int32_t index, std::int32_t value) {
+    return ::SetSessionLong(index, value);
+}
+
+std::int32_t LibrarySessions::Send(std::span<const std::uint8_t> message) {
+    return DPSend(message.data(), static_cast<std::int32_t>(message.size()));
+}
+
+std::int32_t LibrarySessions::Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) {
+    if (size < 0 || static_cast<std::size_t>(size) > buffer.size()) size = static_cast<std::int32_t>(buffer.size());
+    return DPReceive(&sender, buffer.data(), &size);
+}
+
+std::int32_t LibrarySessions::SessionHost() {
+    return DPGetSessionHost();
+}
+
+void LibrarySessions::Close() {
+    DPClose();
+}
+
+void LibrarySessions::Terminate() {
+    DPTerm();
+}
+
+}  // namespace altavex

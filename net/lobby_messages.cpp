@@ -1,0 +1,75 @@
+#include "net/lobby_messages.h"
+
+#include <algorithm>
+
+#include "platform/core/number_text.h"
+#include "platform/core/text_encoding.h"
+#include "support/records/byte_codec.h"
+
+namespace altavex {
+namespace {
+
+constexpr std::size_t kBody = 2;
+constexpr std::size_t kStateId = 2;
+constexpr std::size_t kStateOptions = 6;
+constexpr std::size_t kStateName = 22;
+
+}  // namespace
+
+std::vector<std::uint8_t> ChoiceBody(std::uint8_t index, std::int32_t id, std::size_t size) {
+    std::vector<std::uint8_t> body(std::max<std::size_t>(size, 6), 0);
+    body[0] = index;
+    PutInt32(body, 1, id);
+    return body;
+}
+
+PlayerChoice ReadChoice(const MessageBuffer& buffer) {
+    return {buffer[kBody], GetInt32(buffer, kBody + 1)};
+}
+
+std::array<std::uint8_t, kAircraftCount> PlaneExcludeBody(const AircraftFlags& allowed) {
+    std::array<std::uint8_t, kAircraftCount> body{};
+    for (std::size_t i = 0; i < kAircraftCount; ++i) body[i] = allowed[i] ? 1 : 0;
+    return body;
+}
+
+AircraftFlags ReadPlaneExclude(const MessageBuffer& buffer) {
+    AircraftFlags allowed{};
+    for (std::size_t i = 0; i < kAircraftCount; ++i) allowed[i] = buffer[kBody + i] != 0;
+    return allowed;
+}
+
+std::array<std::uint8_t, kGameStateMessageSize> EncodeGameState(const GameState& state) {
+    std::array<std::uint8_t, kGameStateMessageSize> bytes{};
+    bytes[1] = static_cast<std::uint8_t>(LobbyMessage::UpdateState);
+    PutInt32(bytes, kStateId, state.id);
+    std::copy(state.options.begin(), state.options.end(), bytes.begin() + kStateOptions);
+    if (!state.name.empty())
+        PutText(std::span(bytes).subspan(kStateName, kStateNameSize), Utf8ToCp1252(state.name), TextForm::BlankPadded);
+    return bytes;
+}
+
+GameState DecodeGameState(const MessageBuffer& buffer) {
+    GameState state;
+    state.id = GetInt32(buffer, kStateId);
+    std::copy_n(buffer.begin() + kStateOptions, kStateOptionCount, state.options.begin());
+    state.name = Cp1252ToUtf8(GetText(std::span(buffer).subspan(kStateName, kStateNameSize)));
+    return state;
+}
+
+std::string ReadTextBody(const MessageBuffer& buffer) {
+    // Byte 263 is always zero after a receive, so the text ends inside the buffer.
+    return Cp1252ToUtf8(GetText(std::span(buffer).subspan(kBody, kMaxTextBody)));
+}
+
+std::string ChatMessageText(int colour, std::string_view name, std::string_view line) {
+    return NumberText(colour) + std::string(name) + " : " + std::string(line);
+}
+
+ChatMessage ReadChatMessage(const MessageBuffer& buffer) {
+    const std::string text = GetText(std::span(buffer).subspan(kBody, kMaxTextBody));
+    const std::string_view view(text);
+    return {LeadingNumber(view.substr(0, 2)), Cp1252ToUtf8(view.substr(std::min<std::size_t>(2, view.size())))};
+}
+
+}  // namespace altavex

@@ -1,0 +1,650 @@
+#include "support/net/session_engine.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "support/records/byte_codec.h"
+
+namespace altavex {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the service thread looks at ENet when nothing arrives: its pings, retransmissions
+// and timeouts run on this tick.
+constexpr int kServiceTickMs = 100;
+// ENet limits, kept low: lobby messages are small and few.
+constexpr std::size_t kMaxPacketSize = 8 * 1024;
+constexpr std::size_t kMaxWaitingData = 256 * 1024;
+constexpr std::size_t kMaxDatagram = 512;
+constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {
+    'a', 'l', 't', 'a', 'v', 'e', 'x', '.', 'n', 'e', 't', '.', 'p', 'r', 'v'};
+constexpr std::uint8_t kLobbyClose[] = {0, 3};  // what a member reads when its host is gone
+
+void InitialiseEnet() {
+    static const bool initialised = enet_initialize() == 0;
+    (void)initialised;
+}
+
+ENetHost* CreateEnetHost(const ENetAddress* address, std::size_t peers) {
+    ENetHost* host = enet_host_create(address, peers, 1, 0, 0);
+    if (host == nullptr) return nullptr;
+    host->maximumPacketSize = kMaxPacketSize;
+    host->maximumWaitingData = kMaxWaitingData;
+    return host;
+}
+
+void SendPacket(ENetPeer* peer, std::span<const std::uint8_t> bytes) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet != nullptr && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+void SetTimeouts(ENetPeer* peer, const NetworkSettings& settings) {
+    const auto maximum = static_cast<enet_uint32>(settings.peerTimeoutMs);
+    enet_peer_timeout(peer, 0, maximum / 2, maximum);
+}
+
+wire::FixedName NameBytes(std::string_view name) {
+    wire::FixedName bytes{};
+    PutText(bytes, name, TextForm::ZeroPadded);
+    return bytes;
+}
+
+wire::SessionText SessionTextBytes(std::string_view text) {
+    wire::SessionText bytes{};
+    PutText(bytes, text, TextForm::ZeroPadded);
+    return bytes;
+}
+
+// "address" or "address:port", IPv4; names are looked up.
+std::optional<sockaddr_in> ResolveServer(const std::string& server, std::uint16_t defaultPort) {
+    std::string hostName = server;
+    std::uint16_t port = defaultPort;
+    if (const auto colon = server.rfind(':'); colon != std::string::npos) {
+        hostName = server.substr(0, colon);
+        const auto value = std::atoi(server.c_str() + colon + 1);
+        if (value <= 0 || value > 65535) return std::nullopt;
+        port = static_cast<std::uint16_t>(value);
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
+    sockaddr_in address{};
+    std::memcpy(&address, found->ai_addr, sizeof address);
+    freeaddrinfo(found);
+    address.sin_port = htons(port);
+    return address;
+}
+
+bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {
+    return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+}
+
+std::string ProviderName(const NetworkSettings& settings, std::size_t index) {
+    return index == 0 ? "Local network" : "Server " + settings.favourites[index - 1];
+}
+
+}  // namespace
+
+SessionEngine::SessionEngine(NetworkSettings settings)
+    : settings_(std::move(settings)), random_(std::random_device{}()) {
+    InitialiseEnet();
+}
+
+SessionEngine::~SessionEngine() {
+    Terminate();
+}
+
+void SessionEngine::Configure(NetworkSettings settings) {
+    std::lock_guard lock(mutex_);
+    settings_ = std::move(settings);
+}
+
+std::int32_t SessionEngine::GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) {
+    std::lock_guard lock(mutex_);
+    const std::size_t count = 1 + std::min(settings_.favourites.size(), kMaxFavourites);
+    if (index < 0 || static_cast<std::size_t>(index) >= count) return 0;
+    PutText(FieldBytes(record, kProviderName), ProviderName(settings_, static_cast<std::size_t>(index)),
+            TextForm::ZeroPadded);
+    auto id = FieldBytes(record, kProviderId);
+    std::copy(kProviderIdPrefix.begin(), kProviderIdPrefix.end(), id.begin());
+    id.back() = static_cast<std::uint8_t>(index);
+    return 1;
+}
+
+std::int32_t SessionEngine::Initialise(std::span<const std::uint8_t, kProviderIdSize> provider) {
+    Close();
+    std::lock_guard lock(mutex_);
+    provider_.reset();
+    const std::size_t index = provider.back();
+    if (!std::equal(kProviderIdPrefix.begin(), kProviderIdPrefix.end(), provider.begin()) ||
+        index > std::min(settings_.favourites.size(), kMaxFavourites))
+        return 0;
+    provider_ = index;
+    return 1;
+}
+
+std::int32_t SessionEngine::ListSessions(std::span<std::uint8_t> records) {
+    NetworkSettings settings;
+    std::size_t provider = 0;
+    std::uint64_t nonce = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!provider_) return 0;
+        settings = settings_;
+        provider = *provider_;
+        nonce = random_();
+    }
+    const std::size_t capacity = std::min(records.size() / kSessionInfoSize, kSessionListCapacity);
+
+    sockaddr_in target{};
+    if (provider == 0) {
+        target.sin_family = AF_INET;
+        target.sin_port = htons(settings.discoveryPort);
+        if (inet_pton(AF_INET, settings.broadcast.c_str(), &target.sin_addr) != 1) return 0;
+    } else {
+        const auto server = ResolveServer(settings.favourites[provider - 1], settings.discoveryPort);
+        if (!server) return 0;
+        target = *server;
+    }
+
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    const wire::Bytes query = wire::EncodeQuery(nonce);
+    sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+
+    struct Found {
+        std::uint32_t address;
+        std::uint16_t port;
+        std::uint64_t token;
+    };
+    std::vector<Found> found;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(settings.listWaitMs);
+    while (found.size() < capacity) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
+        std::array<std::uint8_t, kMaxDatagram> datagram{};
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t size =
+            recvfrom(fd, datagram.data(), datagram.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size <= 0 || static_cast<std::size_t>(size) > datagram.size()) continue;
+        // A favourite's answer must come from the favourite; any host may answer a broadcast.
+        if (provider != 0 && !SameEndpoint(from, target)) continue;
+        const auto answer = wire::DecodeAnswer(std::span(datagram.data(), static_cast<std::size_t>(size)));
+        if (!answer || answer->nonce != nonce || answer->port == 0) continue;
+        const Found session{from.sin_addr.s_addr, answer->port, answer->token};
+        if (std::any_of(found.begin(), found.end(), [&](const Found& f) {
+                return f.address == session.address && f.port == session.port && f.token == session.token;
+            }))
+            continue;
+        auto record = records.subspan(found.size() * kSessionInfoSize, kSessionInfoSize);
+        std::fill(record.begin(), record.end(), std::uint8_t{0});
+        std::copy(answer->name.begin(), answer->name.end(), FieldBytes(record, kSessionName).begin());
+        std::copy(answer->mission.begin(), answer->mission.end(), FieldBytes(record, kSessionMission).begin());
+        std::memcpy(FieldBytes(record, kSessionAddress).data(), &session.address, 4);
+        PutInt32(record, kSessionPort.offset, session.port);
+        PutInt32(record, kSessionToken.offset, static_cast<std::int32_t>(session.token));
+        PutInt32(record, kSessionToken.offset + 4, static_cast<std::int32_t>(session.token >> 32));
+        PutInt32(record, kSessionListed.offset, answer->listed ? 1 : 0);
+        found.push_back(session);
+    }
+    close(fd);
+    return static_cast<std::int32_t>(found.size());
+}
+
+std::int32_t SessionEngine::CreateSession(std::string_view mission, std::string_view name,
+                                          std::span<std::uint8_t, kNetGameInfoSize> info) {
+    Close();
+    std::lock_guard lock(mutex_);
+    if (!provider_) return 0;
+    ENetAddress address{ENET_HOST_ANY, settings_.gamePort};
+    enet_ = CreateEnetHost(&address, kMaxMembers);
+    if (enet_ == nullptr && settings_.gamePort != 0) {
+        // Another session of this machine has the port; the discovery answer names the one taken.
+        address.port = 0;
+        enet_ = CreateEnetHost(&address, kMaxMembers);
+    }
+    if (enet_ == nullptr) return 0;
+
+    discoverySocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    // Every host of this machine hears the broadcast queries: they share the port.
+    setsockopt(discoverySocket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    any.sin_port = htons(settings_.discoveryPort);
+    if (bind(discoverySocket_, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        std::fprintf(stderr, "korsupport: the session cannot be found by others: discovery port %u: %s\n",
+                     settings_.discoveryPort, std::strerror(errno));
+        close(discoverySocket_);
+        discoverySocket_ = -1;
+    }
+
+    role_ = Role::Host;
+    token_ = random_();
+    sessionName_ = SessionTextBytes(name);
+    sessionMission_ = SessionTextBytes(mission);
+    closedToNewPlayers_ = false;
+    PutText(FieldBytes(info, kNetGameMission), mission, TextForm::WithTerminator);
+    StartService();
+    return 1;
+}
+
+std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionInfoSize> session,
+                                        std::span<const std::uint8_t, 64> /*name*/) {
+    Close();
+    std::lock_guard lock(mutex_);
+    if (!provider_) return 0;
+    ENetAddress address{};
+    std::memcpy(&address.host, FieldBytes(session, kSessionAddress).data(), 4);
+    const std::int32_t port = GetInt32(session, kSessionPort.offset);
+    if (port <= 0 || port > 65535) return 0;
+    address.port = static_cast<enet_uint16>(port);
+    const std::uint64_t token = static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset)) |
+                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset + 4))) << 32;
+
+    enet_ = CreateEnetHost(nullptr, 1);
+    if (enet_ == nullptr) return 0;
+    hostPeer_ = enet_host_connect(enet_, &address, 1, 0);
+    if (hostPeer_ == nullptr) {
+        CloseLocked();
+        return 0;
+    }
+    SetTimeouts(hostPeer_, settings_);
+
+    // The handshake runs here, before the service thread takes over.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.joinTimeoutMs);
+    bool connected = false;
+    while (hostId_ == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        ENetEvent event{};
+        if (left <= 0 || enet_host_service(enet_, &event, static_cast<enet_uint32>(left)) < 0) break;
+        if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == hostPeer_) {
+            connected = true;
+            const wire::Bytes hello = wire::EncodeHello(token);
+            SendPacket(hostPeer_, hello);
+            enet_host_flush(enet_);
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            const std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
+            const auto welcome = wire::DecodeIdentifier(wire::Kind::Welcome, packet);
+            const bool refused = wire::PacketKind(packet) == wire::Kind::Refused;
+            enet_packet_destroy(event.packet);
+            if (refused) break;
+            // A host without a player yet says 0; its player list names it later.
+            if (connected && welcome) {
+                hostId_ = *welcome;
+                role_ = Role::Member;
+                break;
+            }
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            hostPeer_ = nullptr;
+            break;
+        }
+    }
+    if (role_ != Role::Member) {
+        CloseLocked();
+        return 0;
+    }
+    token_ = token;
+    StartService();
+    return 1;
+}
+
+std::int32_t SessionEngine::CreatePlayer(std::string_view name, std::span<std::uint8_t, kNetGameInfoSize> info) {
+    std::unique_lock lock(mutex_);
+    if (role_ == Role::Host && localId_ == 0) {
+        localId_ = NewPlayerId();
+        hostId_ = localId_;
+        players_.insert(players_.begin(), Player{localId_, NameBytes(name), nullptr});
+        BroadcastPlayerList();
+        enet_host_flush(enet_);
+    } else if (role_ == Role::Member && localId_ == 0 && hostPeer_ != nullptr) {
+        SendPacket(hostPeer_, wire::EncodeCreatePlayer(NameBytes(name)));
+        enet_host_flush(enet_);
+        changed_.wait_for(lock, std::chrono::milliseconds(settings_.joinTimeoutMs),
+                          [&] { return localId_ != 0 || hostPeer_ == nullptr; });
+    }
+    PutInt32(info, kNetGameLocalId.offset, localId_);
+    auto session = FieldBytes(info, kNetGameSessionId);
+    std::fill(session.begin(), session.end(), std::uint8_t{0});
+    PutInt32(session, 0, static_cast<std::int32_t>(token_));
+    PutInt32(session, 4, static_cast<std::int32_t>(token_ >> 32));
+    return localId_ != 0 ? 1 : 0;
+}
+
+std::int32_t SessionEngine::GetPlayers(std::span<std::uint8_t> records) {
+    std::lock_guard lock(mutex_);
+    const std::size_t count =
+        std::min({players_.size(), records.size() / kPlayerInfoSize, kPlayerListCapacity});
+    for (std::size_t i = 0; i < count; ++i) {
+        auto record = records.subspan(i * kPlayerInfoSize, kPlayerInfoSize);
+        PutInt32(record, kPlayerId.offset, players_[i].id);
+        std::copy(players_[i].name.begin(), players_[i].name.end(), FieldBytes(record, kPlayerName).begin());
+    }
+    return static_cast<std::int32_t>(count);
+}
+
+std::int32_t SessionEngine::SetSessionLong(std::int32_t index, std::int32_t value) {
+    std::lock_guard lock(mutex_);
+    if (role_ != Role::Host) return 0;
+    // Index 1 closes the session to new players: no longer offered, joins refused.
+    if (index == 1) closedToNewPlayers_ = value != 0;
+    const auto kept = std::find_if(sessionLongs_.begin(), sessionLongs_.end(),
+                                   [&](const auto& entry) { return entry.first == index; });
+    if (kept != sessionLongs_.end())
+        kept->second = value;
+    else if (sessionLongs_.size() < 16)
+        sessionLongs_.emplace_back(index, value);
+    return 1;
+}
+
+std::int32_t SessionEngine::SessionLong(std::int32_t index) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [kept, value] : sessionLongs_)
+        if (kept == index) return value;
+    return 0;
+}
+
+std::int32_t SessionEngine::Send(std::span<const std::uint8_t> message) {
+    std::lock_guard lock(mutex_);
+    if (message.empty() || message.size() > wire::kMaxMessage) {
+        ++dropped_;
+        return 0;
+    }
+    if (role_ == Role::Host) {
+        Relay(localId_, message, nullptr);
+    } else if (role_ == Role::Member && hostPeer_ != nullptr) {
+        SendPacket(hostPeer_, *wire::EncodeSend(message));
+    } else {
+        return 0;
+    }
+    enet_host_flush(enet_);
+    return 1;
+}
+
+std::int32_t SessionEngine::Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) {
+    std::lock_guard lock(mutex_);
+    if (inbox_.empty()) return 1;
+    Message message = std::move(inbox_.front());
+    inbox_.pop_front();
+    const std::size_t capacity = std::min<std::size_t>(buffer.size(), size < 0 ? 0 : static_cast<std::size_t>(size));
+    if (message.bytes.size() > capacity) {
+        ++dropped_;
+        return 2;
+    }
+    std::copy(message.bytes.begin(), message.bytes.end(), buffer.begin());
+    size = static_cast<std::int32_t>(message.bytes.size());
+    sender = message.sender;
+    return 0;
+}
+
+std::int32_t SessionEngine::SessionHost() {
+    std::lock_guard lock(mutex_);
+    return role_ == Role::None ? 0 : hostId_;
+}
+
+void SessionEngine::Close() {
+    StopService();
+    std::lock_guard lock(mutex_);
+    CloseLocked();
+}
+
+void SessionEngine::Terminate() {
+    Close();
+    std::lock_guard lock(mutex_);
+    provider_.reset();
+}
+
+std::uint64_t SessionEngine::DroppedMessages() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+void SessionEngine::CloseLocked() {
+    if (enet_ != nullptr) {
+        // Said once, without waiting: the other side's timeout covers a lost goodbye.
+        for (std::size_t i = 0; i < enet_->peerCount; ++i) {
+            ENetPeer* peer = &enet_->peers[i];
+            if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(peer, 0);
+        }
+        enet_host_flush(enet_);
+        enet_host_destroy(enet_);
+        enet_ = nullptr;
+    }
+    if (discoverySocket_ >= 0) close(discoverySocket_);
+    discoverySocket_ = -1;
+    hostPeer_ = nullptr;
+    role_ = Role::None;
+    token_ = 0;
+    closedToNewPlayers_ = false;
+    sessionLongs_.clear();
+    players_.clear();
+    greeted_.clear();
+    usedIds_.clear();
+    localId_ = 0;
+    hostId_ = 0;
+    inbox_.clear();
+    changed_.notify_all();
+}
+
+void SessionEngine::StartService() {
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    stopService_ = false;
+    service_ = std::thread(&SessionEngine::ServiceLoop, this, static_cast<int>(enet_->socket), discoverySocket_);
+}
+
+void SessionEngine::StopService() {
+    if (!service_.joinable()) return;
+    stopService_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
+    service_.join();
+    close(wakeFd_);
+    wakeFd_ = -1;
+}
+
+void SessionEngine::ServiceLoop(int enetSocket, int discoverySocket) {
+    while (!stopService_) {
+        std::array<pollfd, 3> waits{{{wakeFd_, POLLIN, 0}, {enetSocket, POLLIN, 0}, {discoverySocket, POLLIN, 0}}};
+        poll(waits.data(), discoverySocket >= 0 ? 3 : 2, kServiceTickMs);
+        if (stopService_) break;
+        std::lock_guard lock(mutex_);
+        ServiceLocked();
+    }
+}
+
+void SessionEngine::ServiceLocked() {
+    ENetEvent event{};
+    while (enet_host_service(enet_, &event, 0) > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                SetTimeouts(event.peer, settings_);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
+                if (role_ == Role::Host)
+                    OnHostPacket(event.peer, packet);
+                else if (event.peer == hostPeer_)
+                    OnMemberPacket(packet);
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                OnDisconnect(event.peer);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    if (role_ == Role::Host) AnswerQueries();
+    enet_host_flush(enet_);
+}
+
+void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> packet) {
+    switch (wire::PacketKind(packet).value_or(wire::Kind{})) {
+        case wire::Kind::Hello: {
+            const auto token = wire::DecodeHello(packet);
+            std::optional<wire::RefusedReason> refused;
+            if (!token || *token != token_)
+                refused = wire::RefusedReason::WrongSession;
+            else if (closedToNewPlayers_)
+                refused = wire::RefusedReason::Closed;
+            if (refused) {
+                SendPacket(peer, wire::EncodeRefused(*refused));
+                enet_peer_disconnect_later(peer, 0);
+                return;
+            }
+            greeted_.insert(peer);
+            SendPacket(peer, wire::EncodeIdentifier(wire::Kind::Welcome, hostId_));
+            break;
+        }
+        case wire::Kind::CreatePlayer: {
+            const auto name = wire::DecodeCreatePlayer(packet);
+            if (!name || !greeted_.contains(peer) || PlayerOf(peer) != nullptr) return;
+            const std::int32_t id = NewPlayerId();
+            players_.push_back(Player{id, *name, peer});
+            SendPacket(peer, wire::EncodeIdentifier(wire::Kind::PlayerId, id));
+            BroadcastPlayerList();
+            break;
+        }
+        case wire::Kind::Send: {
+            const Player* player = PlayerOf(peer);
+            if (player == nullptr) return;
+            auto message = wire::DecodeSend(packet);
+            if (!message) {
+                ++dropped_;
+                return;
+            }
+            // Stamped with the identifier of the connection it came by, whatever it says inside.
+            Relay(player->id, *message, peer);
+            Deliver(player->id, std::move(*message));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SessionEngine::OnMemberPacket(std::span<const std::uint8_t> packet) {
+    switch (wire::PacketKind(packet).value_or(wire::Kind{})) {
+        case wire::Kind::PlayerList:
+            if (auto list = wire::DecodePlayerList(packet)) {
+                players_.clear();
+                for (const auto& entry : list->players) players_.push_back(Player{entry.id, entry.name, nullptr});
+                if (list->host != 0) hostId_ = list->host;
+            }
+            break;
+        case wire::Kind::PlayerId:
+            if (const auto id = wire::DecodeIdentifier(wire::Kind::PlayerId, packet); id && localId_ == 0) {
+                localId_ = *id;
+                changed_.notify_all();
+            }
+            break;
+        case wire::Kind::Deliver:
+            if (auto delivery = wire::DecodeDeliver(packet))
+                Deliver(delivery->sender, std::move(delivery->message));
+            else
+                ++dropped_;
+            break;
+        default:
+            break;
+    }
+}
+
+void SessionEngine::OnDisconnect(ENetPeer* peer) {
+    if (role_ == Role::Host) {
+        greeted_.erase(peer);
+        const auto gone =
+            std::remove_if(players_.begin(), players_.end(), [&](const Player& p) { return p.peer == peer; });
+        if (gone != players_.end()) {
+            players_.erase(gone, players_.end());
+            BroadcastPlayerList();
+        }
+    } else if (peer == hostPeer_) {
+        // The host left or vanished: the session is over for this member, as if the host had
+        // closed it.
+        hostPeer_ = nullptr;
+        players_.clear();
+        Deliver(hostId_, wire::Bytes(std::begin(kLobbyClose), std::end(kLobbyClose)));
+        changed_.notify_all();
+    }
+}
+
+void SessionEngine::AnswerQueries() {
+    if (discoverySocket_ < 0) return;
+    for (;;) {
+        std::array<std::uint8_t, kMaxDatagram> datagram{};
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t size = recvfrom(discoverySocket_, datagram.data(), datagram.size(), MSG_TRUNC,
+                                      reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size < 0) return;
+        if (static_cast<std::size_t>(size) > datagram.size()) continue;
+        const auto nonce = wire::DecodeQuery(std::span(datagram.data(), static_cast<std::size_t>(size)));
+        if (!nonce) continue;
+        const wire::Bytes answer = wire::EncodeAnswer(
+            {*nonce, token_, enet_->address.port, !closedToNewPlayers_, sessionName_, sessionMission_});
+        sendto(discoverySocket_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from), fromSize);
+    }
+}
+
+void SessionEngine::BroadcastPlayerList() {
+    std::vector<wire::PlayerEntry> entries;
+    for (const Player& player : players_) entries.push_back({player.id, player.name});
+    const wire::Bytes list = wire::EncodePlayerList(hostId_, entries);
+    for (const Player& player : players_)
+        if (player.peer != nullptr) SendPacket(player.peer, list);
+}
+
+void SessionEngine::Relay(std::int32_t sender, std::span<const std::uint8_t> message, const ENetPeer* except) {
+    const auto deliver = wire::EncodeDeliver(sender, message);
+    if (!deliver) return;
+    // One packet shared by every member it goes to.
+    ENetPacket* packet = enet_packet_create(deliver->data(), deliver->size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet == nullptr) return;
+    for (const Player& player : players_)
+        if (player.peer != nullptr && player.peer != except) enet_peer_send(player.peer, 0, packet);
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void SessionEngine::Deliver(std::int32_t sender, wire::Bytes message) {
+    if (inbox_.size() >= kInboxCapacity) {
+        ++dropped_;
+        return;
+    }
+    inbox_.push_back(Message{sender, std::move(message)});
+}
+
+std::int32_t SessionEngine::NewPlayerId() {
+    // Random, never 0 or -1 (the values for "none" and "not known yet"), never reused.
+    for (;;) {
+        const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(random_()));
+        if (id != 0 && id != -1 && usedIds_.insert(id).second) return id;
+    }
+}
+
+SessionEngine::Player* SessionEngine::PlayerOf(const ENetPeer* peer) {
+    const auto found = std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.peer == peer; });
+    return found != players_.end() ? &*found : nullptr;
+}
+
+}  // namespace altavex

@@ -1,0 +1,119 @@
+// Network sessions over ENet. The host of a session is its hub: members connect to it, it gives
+// every player a random identifier, keeps the player list, and relays each member's messages to
+// the others stamped with the sender's identifier as its own connection saw it. Sessions are
+// found by a UDP query (broadcast for the local network, sent straight to a favourite server)
+// that every host answers on the discovery port (support/net/wire.h has both layouts).
+//
+// A service thread of the engine keeps the ENet host serviced and answers discovery queries
+// while the caller is busy elsewhere (a modal dialog, a sound played to its end), so connections
+// survive the caller's pauses; received messages wait in a bounded queue for Receive.
+#pragma once
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "support/net/network_settings.h"
+#include "support/net/session_calls.h"
+#include "support/net/wire.h"
+
+namespace altavex {
+
+class SessionEngine final : public SessionCalls {
+public:
+    static constexpr std::size_t kMaxMembers = 64;      // connections a host accepts
+    static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
+
+    explicit SessionEngine(NetworkSettings settings = {});
+    ~SessionEngine() override;
+    SessionEngine(const SessionEngine&) = delete;
+    SessionEngine& operator=(const SessionEngine&) = delete;
+
+    // Takes effect for the next provider listing, listing, host or join.
+    void Configure(NetworkSettings settings);
+
+    std::int32_t GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) override;
+    std::int32_t Initialise(std::span<const std::uint8_t, kProviderIdSize> provider) override;
+    std::int32_t ListSessions(std::span<std::uint8_t> records) override;
+    std::int32_t CreateSession(std::string_view mission, std::string_view name,
+                               std::span<std::uint8_t, kNetGameInfoSize> info) override;
+    std::int32_t JoinSession(std::span<const std::uint8_t, kSessionInfoSize> session,
+                             std::span<const std::uint8_t, 64> name) override;
+    std::int32_t CreatePlayer(std::string_view name, std::span<std::uint8_t, kNetGameInfoSize> info) override;
+    std::int32_t GetPlayers(std::span<std::uint8_t> records) override;
+    std::int32_t SetSessionLong(std::int32_t index, std::int32_t value) override;
+    std::int32_t Send(std::span<const std::uint8_t> message) override;
+    std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) override;
+    std::int32_t SessionHost() override;
+    void Close() override;
+    void Terminate() override;
+
+    // Messages dropped: too long, malformed, or arriving at a full queue.
+    std::uint64_t DroppedMessages() const;
+    // The value SetSessionLong stored at an index; 0 when none was.
+    std::int32_t SessionLong(std::int32_t index) const;
+
+private:
+    enum class Role { None, Host, Member };
+    struct Player {
+        std::int32_t id = 0;
+        wire::FixedName name{};
+        ENetPeer* peer = nullptr;  // the host's connection to a member; null for the host itself
+    };
+    struct Message {
+        std::int32_t sender = 0;
+        wire::Bytes bytes;
+    };
+
+    void StartService();
+    void StopService();
+    void ServiceLoop(int enetSocket, int discoverySocket);
+    void ServiceLocked();
+    void CloseLocked();
+
+    void OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> packet);
+    void OnMemberPacket(std::span<const std::uint8_t> packet);
+    void OnDisconnect(ENetPeer* peer);
+    void AnswerQueries();
+    void BroadcastPlayerList();
+    void Relay(std::int32_t sender, std::span<const std::uint8_t> message, const ENetPeer* except);
+    void Deliver(std::int32_t sender, wire::Bytes message);
+    std::int32_t NewPlayerId();
+    Player* PlayerOf(const ENetPeer* peer);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    NetworkSettings settings_;
+    std::optional<std::size_t> provider_;  // 0 local network, 1 to 7 the favourites
+    Role role_ = Role::None;
+    ENetHost* enet_ = nullptr;
+    ENetPeer* hostPeer_ = nullptr;  // a member's connection to its host
+    int discoverySocket_ = -1;
+    std::uint64_t token_ = 0;
+    wire::SessionText sessionName_{};
+    wire::SessionText sessionMission_{};
+    bool closedToNewPlayers_ = false;
+    std::vector<std::pair<std::int32_t, std::int32_t>> sessionLongs_;
+    std::vector<Player> players_;
+    std::unordered_set<const ENetPeer*> greeted_;
+    std::unordered_set<std::int32_t> usedIds_;
+    std::int32_t localId_ = 0;
+    std::int32_t hostId_ = 0;
+    std::deque<Message> inbox_;
+    std::uint64_t dropped_ = 0;
+    std::mt19937_64 random_;
+
+    std::thread service_;
+    std::atomic<bool> stopService_ = false;
+    int wakeFd_ = -1;
+};
+
+}  // namespace altavex
