@@ -1,0 +1,35 @@
+// A lobby screen that draws nothing: it answers texts as "T<number>", keeps the settings the
+// lobby writes, and records what it was told.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/lobby.h"
+
+namespace altavex::testing {
+
+class RecordingView final : public LobbyView {
+public:
+    std::map<std::string, int, std::less<>> settings;
+    std::vector<std::string> events;
+    std::optional<SessionEnd> ended;
+    std::optional<std::string> optionString;
+
+    std::string Text(int number) override { return "T" + std::to_string(number); }
+    void WriteNetworkSetting(std::string_view key, int value) override { settings[std::string(key)] = value; }
+    void ChatChanged() override {}
+    void PlayersChanged() override { events.push_back("players"); }
+    void OptionsChanged() override { events.push_back("options"); }
+    void OwnNationChanged() override { events.push_back("nation"); }
+    void OwnAircraftChanged() override { events.push_back("aircraft"); }
+    void SessionEnded(SessionEnd how) override { ended = how; }
+    void GameStarting(const std::string& options) override { optionString = options; }
+};
+
+inline const ChatPanel::Line& LastChatLine(const Lobby& lobby) {
+    return lobby.chat.lines().back();
+}
+
+}  // namespace altavex::testing
