@@ -1,0 +1,198 @@
+// Lobbies meeting over real ENet sessions on loopback: listing, the join exchange, chat, kicks,
+// option updates, and what members cannot do in the host's name.
+#include <gtest/gtest.h>
+
+#include "lobby_party.h"
+#include "platform/core/number_text.h"
+#include "support/records/byte_codec.h"
+#include "temp_dir.h"
+
+namespace altavex {
+namespace {
+
+using testing::LobbyParty;
+using testing::NamedRows;
+using testing::PumpUntil;
+
+class LobbySessionTest : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+    MissionFacts duel;
+
+    void SetUp() override {
+        dir.Write("duel.gdb", testing::kDuelDatabase);
+        duel = {dir / "duel.gdb", "Duel"};
+    }
+
+    MissionLookup Lookup() {
+        return [this](std::string_view mission) -> std::optional<MissionFacts> {
+            if (mission != "duel.msn") return std::nullopt;
+            return duel;
+        };
+    }
+
+    // Lists until the game is offered, then joins it.
+    void Join(LobbyParty& member) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            member.network.RefreshSessionList();
+        } while (member.lobby.ListedSessions().empty() && std::chrono::steady_clock::now() < deadline);
+        ASSERT_EQ(Lobby::JoinResult::Joined, member.lobby.JoinGame(0, Lookup()));
+    }
+};
+
+TEST_F(LobbySessionTest, SessionsAreFoundByBroadcastAndThroughAFavourite) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+
+    LobbyParty browser("Bob");
+    browser.network.RefreshSessionList();
+    ASSERT_EQ(1, browser.network.sessionCount);
+    EXPECT_EQ("Ann's game - Duel", browser.network.sessionNames[0].substr(0, 17));
+    EXPECT_EQ(std::string(47, '\0'), browser.network.sessionNames[0].substr(17));
+    EXPECT_EQ("duel.msn", GetText(FieldBytes(browser.network.Session(0), kSessionMission)));
+    EXPECT_EQ(1u, browser.lobby.ListedSessions().size());
+
+    NetworkSettings favourites = testing::LoopbackSettings();
+    favourites.discoveryPort = testing::kDiscoveryPort + 1;  // no host there: only the favourite answers
+    favourites.favourites = {"127.0.0.1:" + std::to_string(testing::kDiscoveryPort), "127.0.0.3"};
+    SessionEngine engine(favourites);
+    Network network(engine);
+    const std::vector<Provider> providers = network.ListProviders();
+    ASSERT_EQ(3u, providers.size());
+    EXPECT_EQ("Local network", providers[0].name);
+    EXPECT_EQ("Server 127.0.0.3", providers[2].name);
+    for (const auto& [provider, sessions] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}}) {
+        network.ShutdownNetwork();
+        ASSERT_EQ(1, network.InitialiseProvider(providers[static_cast<std::size_t>(provider)].id));
+        network.RefreshSessionList();
+        EXPECT_EQ(sessions, network.sessionCount) << providers[static_cast<std::size_t>(provider)].name;
+    }
+}
+
+TEST_F(LobbySessionTest, ALockedSessionIsNoLongerOfferedAndRefusesJoins) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty browser("Bob");
+    browser.network.RefreshSessionList();
+    ASSERT_EQ(1, browser.network.sessionCount);
+
+    host.lobby.Lock();
+    EXPECT_EQ(1, host.engine.SessionLong(1));
+    EXPECT_EQ(0, host.engine.SessionLong(-6));  // no PLAYERS option
+    EXPECT_EQ(Lobby::JoinResult::JoinFailed, browser.lobby.JoinGame(0, Lookup()));
+    browser.network.RefreshSessionList();
+    ASSERT_EQ(1, browser.network.sessionCount);
+    EXPECT_TRUE(browser.lobby.ListedSessions().empty());
+}
+
+TEST_F(LobbySessionTest, TheJoinExchangeRunsInItsOrder) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty member("Bob");
+    member.lobby.state.colour = 3;
+    member.lobby.state.plane = 7;
+    Join(member);
+
+    ASSERT_TRUE(PumpUntil({&host, &member}, [&] {
+        return member.calls.receivedKinds.size() >= 5 && member.calls.sentKinds.size() >= 6;
+    }));
+    // The joining lobby: PINGHOST, REQUESTHOSTID, COLOURCHANGE, NATIONCHANGE, JOINEDSESSION.
+    const std::vector<int> joinerSent(member.calls.sentKinds.begin(), member.calls.sentKinds.begin() + 5);
+    EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), joinerSent);
+    // The host, reading PINGHOST: UPDATESTATE, PLANEEXCLUDESTATE, NATIONCHANGE, COLOURCHANGE;
+    // reading REQUESTHOSTID: HOSTID.
+    EXPECT_EQ((std::vector<int>{6, 15, 11, 7, 9}), host.calls.sentKinds);
+    // The joiner reads the host's answers in that order and answers the aircraft permissions
+    // with its aircraft, the lowest allowed one since 7 is not.
+    EXPECT_EQ((std::vector<int>{6, 15, 11, 7, 9}), member.calls.receivedKinds);
+    EXPECT_EQ(14, member.calls.sentKinds.back());
+    EXPECT_EQ(0, member.lobby.state.plane);
+    EXPECT_EQ(host.lobby.state.networklocalid, member.network.HostId());
+
+    ASSERT_TRUE(PumpUntil({&host, &member}, [&] {
+        return NamedRows(host.lobby) == 2 && host.calls.receivedKinds.size() == 6;
+    }));
+    for (const LobbyPlayer& row : host.lobby.state.players)
+        if (row.id == member.lobby.state.networklocalid) EXPECT_EQ(kColourTable[3], row.colour);
+    EXPECT_EQ("Bob T383", host.lobby.chat.lines()[5].text);
+    EXPECT_EQ("BobT394T150.", host.lobby.chat.lines()[6].text);
+}
+
+TEST_F(LobbySessionTest, ThreeLobbiesChatKickAndShareOptions) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty bob("Bob");
+    bob.lobby.state.colour = 3;
+    Join(bob);
+    LobbyParty cid("Cid");
+    Join(cid);
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] {
+        return NamedRows(host.lobby) == 3 && NamedRows(bob.lobby) == 3 && NamedRows(cid.lobby) == 3 &&
+               cid.network.HostId() != -1 && bob.calls.sentKinds.size() >= 8;
+    }));
+    // Bob, already in, answered Cid's PINGHOST with his nation and colour.
+    const auto& sent = bob.calls.sentKinds;
+    EXPECT_EQ(2, std::count(sent.begin(), sent.end(), 11));
+    EXPECT_EQ(2, std::count(sent.begin(), sent.end(), 7));
+
+    bob.lobby.SendChat("hi");
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.chat.lines()[6].text == "Bob : hi"; }));
+    EXPECT_EQ(kColourTable[3], cid.lobby.chat.lines()[6].colour);
+
+    // The host's option click reaches both members.
+    ASSERT_TRUE(host.lobby.CycleOptionValue(1));
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] {
+        return bob.database.optionTable.at(1).current == 1 && cid.database.optionTable.at(1).current == 1;
+    }));
+
+    // Bob forges the host's kick of Cid: nobody leaves.
+    bob.network.SendTextMessage(LobbyMessage::Kick, NumberText(cid.lobby.state.networklocalid));
+    bob.network.SendTextMessage(LobbyMessage::Close, "");
+    bob.lobby.SendChat("after");
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.chat.lines()[6].text == "Bob : after"; }));
+    EXPECT_EQ(1, cid.lobby.state.mode);
+    EXPECT_FALSE(cid.view.ended);
+
+    // The host's kick removes exactly Cid.
+    host.lobby.SendKick(cid.lobby.state.networklocalid);
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.state.mode == 0 && NamedRows(host.lobby) == 2; }));
+    EXPECT_EQ(LobbyView::SessionEnd::Kicked, cid.view.ended);
+    EXPECT_EQ(1, bob.lobby.state.mode);
+    EXPECT_FALSE(bob.view.ended);
+}
+
+TEST_F(LobbySessionTest, TheHostLeavingClosesTheMembersSessions) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty bob("Bob");
+    Join(bob);
+    ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return NamedRows(bob.lobby) == 2; }));
+    host.lobby.LeaveGame();  // without a CLOSE of its own: the library says it
+    ASSERT_TRUE(PumpUntil({&bob}, [&] { return bob.lobby.state.mode == 0; }));
+    EXPECT_EQ(LobbyView::SessionEnd::Closed, bob.view.ended);
+    EXPECT_EQ("T381", bob.lobby.chat.lines()[6].text);
+}
+
+TEST_F(LobbySessionTest, MessagesOfAtMost263BytesTravelAndLongerOnesAreDropped) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty bob("Bob");
+    Join(bob);
+    ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return host.calls.receivedKinds.size() == 5; }));
+
+    std::vector<std::uint8_t> longest(263, 'x');
+    longest[0] = 0;
+    longest[1] = 8;
+    longest[2] = ' ';
+    longest[3] = '1';
+    EXPECT_EQ(1, bob.engine.Send(longest));
+    std::vector<std::uint8_t> tooLong(264, 'x');
+    EXPECT_EQ(0, bob.engine.Send(tooLong));
+    EXPECT_EQ(1u, bob.engine.DroppedMessages());
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return host.lobby.chat.lines()[6].text == std::string(7, 'x'); }));
+    EXPECT_EQ(std::string(63, 'x'), host.lobby.chat.lines()[5].text);
+}
+
+}  // namespace
+}  // namespace altavex
