@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <system_error>
 
 #include "platform/core/field_reader.h"
-#include "platform/core/file_io.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_encoding.h"
 
@@ -200,13 +199,9 @@ std::int16_t LoadGameDatabase(GameDatabase& database, std::string_view cp1252Tex
 
 std::int16_t LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
                                   std::string_view emptyWelcome) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) ||
-        std::filesystem::file_size(file, error) > kMaxGameDatabaseBytes || error)
-        return -1;
-    const auto bytes = ReadFileBytes(file);
-    if (!bytes || bytes->size() > kMaxGameDatabaseBytes) return -1;
-    return LoadGameDatabase(database, *bytes, language, emptyWelcome);
+    const BoundedRead read = ReadRegularFile(file.string(), kMaxGameDatabaseBytes);
+    if (read.error) return -1;
+    return LoadGameDatabase(database, read.bytes, language, emptyWelcome);
 }
 
 std::string NationMaskToCode(int mask) {

@@ -57,7 +57,8 @@ inline constexpr std::size_t kWelcomeLineLength = 64;
 // first line of a welcome section that holds no lines.
 std::int16_t LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
                               std::string_view emptyWelcome);
-// The same from a file: only a regular file of at most kMaxGameDatabaseBytes is read.
+// The same from a file: only a regular file of at most kMaxGameDatabaseBytes is read, without
+// blocking on a FIFO or a device.
 std::int16_t LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
                                   std::string_view emptyWelcome);
 

@@ -22,8 +22,9 @@ constexpr std::int32_t kMe = 1234;
 constexpr std::int32_t kOther = 555;
 
 Bytes Message(LobbyMessage kind, Bytes body = {}) {
-    Bytes bytes{0, static_cast<std::uint8_t>(kind)};
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    Bytes bytes(2 + body.size(), 0);
+    bytes[1] = static_cast<std::uint8_t>(kind);
+    std::copy(body.begin(), body.end(), bytes.begin() + 2);
     return bytes;
 }
 

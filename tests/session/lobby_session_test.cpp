@@ -113,8 +113,11 @@ TEST_F(LobbySessionTest, TheJoinExchangeRunsInItsOrder) {
     ASSERT_TRUE(PumpUntil({&host, &member}, [&] {
         return NamedRows(host.lobby) == 2 && host.calls.receivedKinds.size() == 6;
     }));
-    for (const LobbyPlayer& row : host.lobby.state.players)
-        if (row.id == member.lobby.state.networklocalid) EXPECT_EQ(kColourTable[3], row.colour);
+    for (const LobbyPlayer& row : host.lobby.state.players) {
+        if (row.id == member.lobby.state.networklocalid) {
+            EXPECT_EQ(kColourTable[3], row.colour);
+        }
+    }
     EXPECT_EQ("Bob T383", host.lobby.chat.lines()[5].text);
     EXPECT_EQ("BobT394T150.", host.lobby.chat.lines()[6].text);
 }
