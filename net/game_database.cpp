@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/core/field_reader.h"
 #include "platform/core/bounded_read.h"
+#include "platform/core/field_reader.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_encoding.h"
 
@@ -98,7 +98,8 @@ private:
             if (*field == "END") break;
             lines.push_back(Cp1252ToUtf8(field->substr(0, kWelcomeLineLength)));
         }
-        if (wanted) database_.welcomeLines = lines.empty() ? std::vector<std::string>{std::string(emptyWelcome_), ""} : lines;
+        if (wanted)
+            database_.welcomeLines = lines.empty() ? std::vector<std::string>{std::string(emptyWelcome_), ""} : lines;
         return true;
     }
 

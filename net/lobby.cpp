@@ -89,8 +89,7 @@ Lobby::JoinResult Lobby::JoinGame(std::size_t listPosition, const MissionLookup&
     const std::vector<std::size_t> listed = ListedSessions();
     if (listPosition >= listed.size()) return JoinResult::NotJoinable;
     const std::size_t index = listed[listPosition];
-    const std::string mission =
-        Cp1252ToUtf8(GetText(FieldBytes(network_.Session(index), kSessionMission)));
+    const std::string mission = Cp1252ToUtf8(GetText(FieldBytes(network_.Session(index), kSessionMission)));
     if (mission.empty()) return JoinResult::NotJoinable;
     // The name comes from another machine: it may only name a file of our missions folder, and a
     // mission we do not have is a game we cannot join, never a reason to end.
@@ -245,21 +244,36 @@ void Lobby::HandleNextMessage() {
     const std::int32_t sender = network_.MessageSender();
     if (IsHostOnly(kind) && !FromHost(sender)) return;
     switch (kind) {
-        case LobbyMessage::Kick: return OnKick();
-        case LobbyMessage::Start: return OnStart();
-        case LobbyMessage::Close: return OnClose();
-        case LobbyMessage::PingHost: return OnPingHost();
-        case LobbyMessage::ConfigChange: return OnConfigChange();
-        case LobbyMessage::UpdateState: return OnUpdateState();
-        case LobbyMessage::ColourChange: return OnColourChange(sender);
-        case LobbyMessage::TextMessage: return OnTextMessage();
-        case LobbyMessage::HostId: return OnHostId();
-        case LobbyMessage::RequestHostId: return OnRequestHostId();
-        case LobbyMessage::NationChange: return OnNationChange(sender);
-        case LobbyMessage::LeftSession: return OnLeftSession();
-        case LobbyMessage::JoinedSession: return OnJoinedSession();
-        case LobbyMessage::PlaneChange: return OnPlaneChange(sender);
-        case LobbyMessage::PlaneExcludeState: return OnPlaneExcludeState();
+        case LobbyMessage::Kick:
+            return OnKick();
+        case LobbyMessage::Start:
+            return OnStart();
+        case LobbyMessage::Close:
+            return OnClose();
+        case LobbyMessage::PingHost:
+            return OnPingHost();
+        case LobbyMessage::ConfigChange:
+            return OnConfigChange();
+        case LobbyMessage::UpdateState:
+            return OnUpdateState();
+        case LobbyMessage::ColourChange:
+            return OnColourChange(sender);
+        case LobbyMessage::TextMessage:
+            return OnTextMessage();
+        case LobbyMessage::HostId:
+            return OnHostId();
+        case LobbyMessage::RequestHostId:
+            return OnRequestHostId();
+        case LobbyMessage::NationChange:
+            return OnNationChange(sender);
+        case LobbyMessage::LeftSession:
+            return OnLeftSession();
+        case LobbyMessage::JoinedSession:
+            return OnJoinedSession();
+        case LobbyMessage::PlaneChange:
+            return OnPlaneChange(sender);
+        case LobbyMessage::PlaneExcludeState:
+            return OnPlaneExcludeState();
     }
 }
 

@@ -26,21 +26,21 @@
 namespace altavex {
 
 enum class LobbyMessage : std::uint8_t {
-    Kick = 1,               // host: text, the identifier of the player to remove
-    Start = 2,              // host: empty; the game starts
-    Close = 3,              // host: empty; the session is over
-    PingHost = 4,           // a player who has just joined: empty
-    ConfigChange = 5,       // reserved: option index and value
-    UpdateState = 6,        // host: the option values (GameState)
-    ColourChange = 7,       // a player's colour
-    TextMessage = 8,        // a chat line behind a two-character colour prefix
-    HostId = 9,             // host: text, its identifier
-    RequestHostId = 10,     // a player who has just joined: empty
-    NationChange = 11,      // a player's nation
-    LeftSession = 12,       // a player (not the host) who leaves: text, the name
-    JoinedSession = 13,     // a player who has just joined: text, the name
-    PlaneChange = 14,       // a player's aircraft
-    PlaneExcludeState = 15, // host: which aircraft may be flown
+    Kick = 1,                // host: text, the identifier of the player to remove
+    Start = 2,               // host: empty; the game starts
+    Close = 3,               // host: empty; the session is over
+    PingHost = 4,            // a player who has just joined: empty
+    ConfigChange = 5,        // reserved: option index and value
+    UpdateState = 6,         // host: the option values (GameState)
+    ColourChange = 7,        // a player's colour
+    TextMessage = 8,         // a chat line behind a two-character colour prefix
+    HostId = 9,              // host: text, its identifier
+    RequestHostId = 10,      // a player who has just joined: empty
+    NationChange = 11,       // a player's nation
+    LeftSession = 12,        // a player (not the host) who leaves: text, the name
+    JoinedSession = 13,      // a player who has just joined: text, the name
+    PlaneChange = 14,        // a player's aircraft
+    PlaneExcludeState = 15,  // host: which aircraft may be flown
 };
 
 inline constexpr std::size_t kMessageBufferSize = 264;

@@ -86,8 +86,7 @@ std::int16_t Network::ReceiveMessage() {
     return messageBuffer[0] == 0 ? 2 : 0;
 }
 
-std::int32_t Network::HostSession(std::string_view mission, std::string_view sessionName,
-                                  std::string_view playerName) {
+std::int32_t Network::HostSession(std::string_view mission, std::string_view sessionName, std::string_view playerName) {
     calls_.CreateSession(Utf8ToCp1252(mission), Utf8ToCp1252(sessionName), netGameInfo);
     SetHostId(-1);
     return CreatePlayer(playerName);

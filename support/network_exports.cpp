@@ -36,14 +36,15 @@ extern "C" {
 int32_t DPGetProviderList(int32_t index, unsigned char* providerInfo) {
     if (providerInfo == nullptr) return 0;
     ReadSettings();
-    return Engine().GetProvider(index, std::span<uint8_t, altavex::kProviderInfoSize>(providerInfo,
-                                                                                      altavex::kProviderInfoSize));
+    return Engine().GetProvider(
+        index, std::span<uint8_t, altavex::kProviderInfoSize>(providerInfo, altavex::kProviderInfoSize));
 }
 
 int32_t DPInitialise(const unsigned char* providerId, int32_t /*flags*/) {
     if (providerId == nullptr) return 0;
     ReadSettings();
-    return Engine().Initialise(std::span<const uint8_t, altavex::kProviderIdSize>(providerId, altavex::kProviderIdSize));
+    return Engine().Initialise(
+        std::span<const uint8_t, altavex::kProviderIdSize>(providerId, altavex::kProviderIdSize));
 }
 
 int32_t GetSessionListEx(unsigned char* sessionList, int32_t /*flags*/) {
@@ -54,15 +55,16 @@ int32_t GetSessionListEx(unsigned char* sessionList, int32_t /*flags*/) {
 
 int32_t CreateSession(const char* mission, const char* name, unsigned char* netGameInfo) {
     if (mission == nullptr || name == nullptr || netGameInfo == nullptr) return 0;
-    return Engine().CreateSession(CText(mission, 64), CText(name, 64),
-                                  std::span<uint8_t, altavex::kNetGameInfoSize>(netGameInfo, altavex::kNetGameInfoSize));
+    return Engine().CreateSession(
+        CText(mission, 64), CText(name, 64),
+        std::span<uint8_t, altavex::kNetGameInfoSize>(netGameInfo, altavex::kNetGameInfoSize));
 }
 
 int32_t JoinSession(const unsigned char* sessionInfo, const unsigned char* sessionName) {
     if (sessionInfo == nullptr || sessionName == nullptr) return 0;
-    return Engine().JoinSession(std::span<const uint8_t, altavex::kSessionInfoSize>(sessionInfo,
-                                                                                    altavex::kSessionInfoSize),
-                                std::span<const uint8_t, 64>(sessionName, 64));
+    return Engine().JoinSession(
+        std::span<const uint8_t, altavex::kSessionInfoSize>(sessionInfo, altavex::kSessionInfoSize),
+        std::span<const uint8_t, 64>(sessionName, 64));
 }
 
 int32_t CreatePlayer(const char* name, unsigned char* netGameInfo) {
@@ -73,8 +75,7 @@ int32_t CreatePlayer(const char* name, unsigned char* netGameInfo) {
 
 int32_t GetPlayerList(unsigned char* playerList) {
     if (playerList == nullptr) return 0;
-    return Engine().GetPlayers(
-        std::span<uint8_t>(playerList, altavex::kPlayerListCapacity * altavex::kPlayerInfoSize));
+    return Engine().GetPlayers(std::span<uint8_t>(playerList, altavex::kPlayerListCapacity * altavex::kPlayerInfoSize));
 }
 
 int32_t SetSessionLong(int32_t index, int32_t value) {

@@ -13,9 +13,9 @@ struct NetworkSettings {
     std::uint16_t discoveryPort = 27640;
     std::uint16_t gamePort = 27641;  // 0: any free port
     std::string broadcast = "255.255.255.255";
-    int listWaitMs = 500;     // how long a listing waits for answers
-    int joinTimeoutMs = 5000; // how long a join or a player creation waits for the host
-    int peerTimeoutMs = 5000; // a peer silent this long is gone
+    int listWaitMs = 500;                 // how long a listing waits for answers
+    int joinTimeoutMs = 5000;             // how long a join or a player creation waits for the host
+    int peerTimeoutMs = 5000;             // a peer silent this long is gone
     std::vector<std::string> favourites;  // "address" or "address:port", at most 7
 };
 

@@ -28,8 +28,8 @@ constexpr int kServiceTickMs = 100;
 constexpr std::size_t kMaxPacketSize = 8 * 1024;
 constexpr std::size_t kMaxWaitingData = 256 * 1024;
 constexpr std::size_t kMaxDatagram = 512;
-constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {
-    'a', 'l', 't', 'a', 'v', 'e', 'x', '.', 'n', 'e', 't', '.', 'p', 'r', 'v'};
+constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {'a', 'l', 't', 'a', 'v', 'e', 'x', '.',
+                                                                             'n', 'e', 't', '.', 'p', 'r', 'v'};
 constexpr std::uint8_t kLobbyClose[] = {0, 3};  // what a member reads when its host is gone
 
 void InitialiseEnet() {
@@ -259,8 +259,9 @@ std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionIn
     const std::int32_t port = GetInt32(session, kSessionPort.offset);
     if (port <= 0 || port > 65535) return 0;
     address.port = static_cast<enet_uint16>(port);
-    const std::uint64_t token = static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset)) |
-                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset + 4))) << 32;
+    const std::uint64_t token =
+        static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset)) |
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset + 4))) << 32;
 
     enet_ = CreateEnetHost(nullptr, 1);
     if (enet_ == nullptr) return 0;
@@ -333,8 +334,7 @@ std::int32_t SessionEngine::CreatePlayer(std::string_view name, std::span<std::u
 
 std::int32_t SessionEngine::GetPlayers(std::span<std::uint8_t> records) {
     std::lock_guard lock(mutex_);
-    const std::size_t count =
-        std::min({players_.size(), records.size() / kPlayerInfoSize, kPlayerListCapacity});
+    const std::size_t count = std::min({players_.size(), records.size() / kPlayerInfoSize, kPlayerListCapacity});
     for (std::size_t i = 0; i < count; ++i) {
         auto record = records.subspan(i * kPlayerInfoSize, kPlayerInfoSize);
         PutInt32(record, kPlayerId.offset, players_[i].id);

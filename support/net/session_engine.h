@@ -29,7 +29,7 @@ namespace altavex {
 
 class SessionEngine final : public SessionCalls {
 public:
-    static constexpr std::size_t kMaxMembers = 64;      // connections a host accepts
+    static constexpr std::size_t kMaxMembers = 64;       // connections a host accepts
     static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
 
     explicit SessionEngine(NetworkSettings settings = {});

@@ -56,8 +56,8 @@ constexpr RecordField kProvider[] = {kProviderName, kProviderId};
 constexpr RecordField kSession[] = {kSessionName,  kSessionMission, kSessionAddress, kSessionPort,
                                     kSessionToken, kSessionSpare,   kSessionListed,  kSessionTail};
 constexpr RecordField kPlayer[] = {kPlayerId, kPlayerName};
-constexpr RecordField kNetGame[] = {kNetGameText,     kNetGamePlayerCount, kNetGameHostId,    kNetGameSessionText,
-                                    kNetGameMission,  kNetGamePlayerSlots, kNetGameLocalId,   kNetGameSessionId,
+constexpr RecordField kNetGame[] = {kNetGameText,     kNetGamePlayerCount, kNetGameHostId,  kNetGameSessionText,
+                                    kNetGameMission,  kNetGamePlayerSlots, kNetGameLocalId, kNetGameSessionId,
                                     kNetGameLibraryA, kNetGameLibraryB};
 static_assert(FieldsTile(kProvider, kProviderInfoSize));
 static_assert(FieldsTile(kSession, kSessionInfoSize));

@@ -48,7 +48,8 @@ public:
     std::int32_t CreateSession(std::string_view, std::string_view, std::span<std::uint8_t, kNetGameInfoSize>) override {
         return 1;
     }
-    std::int32_t JoinSession(std::span<const std::uint8_t, kSessionInfoSize>, std::span<const std::uint8_t, 64>) override {
+    std::int32_t JoinSession(std::span<const std::uint8_t, kSessionInfoSize>,
+                             std::span<const std::uint8_t, 64>) override {
         return joinResult;
     }
     std::int32_t CreatePlayer(std::string_view, std::span<std::uint8_t, kNetGameInfoSize> info) override {

@@ -96,9 +96,9 @@ TEST(GameDatabaseTest, LoadsUpdateInPlaceKeepingChosenValues) {
     ASSERT_EQ(1u, database.optionTable.size());
     const OptionDef& first = database.optionTable[0];
     EXPECT_EQ("C", first.name);
-    EXPECT_EQ(2, first.current);      // kept, though C has no value 2 ...
+    EXPECT_EQ(2, first.current);         // kept, though C has no value 2 ...
     EXPECT_EQ("", first.CurrentText());  // ... which then reads as no value
-    EXPECT_TRUE(first.frozen);        // kept as well
+    EXPECT_TRUE(first.frozen);           // kept as well
 }
 
 TEST(GameDatabaseTest, FailuresStopTheLoadAndKeepWhatWasRead) {
@@ -157,6 +157,19 @@ TEST(GameDatabaseTest, PlayersOptionAndOptionString) {
                             Option("PLAYERS", {"4", "8"}, 1)};
     EXPECT_EQ(8, MaxPlayersOption(database));
     EXPECT_EQ("A 1,B 0,C UKGE,PLAYERS 8,", BuildOptionString(database));
+}
+
+TEST(GameDatabaseTest, TheInstalledChannelDuelLoadsInEveryLanguage) {
+    const std::filesystem::path file = std::filesystem::path(ALTAVEX_TEST_INSTALL_DIR) / "res" / "channel_duel.gdb";
+    for (int language : {1, 2, 3}) {
+        GameDatabase database;
+        ASSERT_EQ(0, LoadGameDatabaseFile(database, file, language, "")) << language;
+        EXPECT_EQ(2u, database.welcomeLines.size()) << language;
+        EXPECT_GT(database.optionTable.size(), 11u);  // more than the list shows at once
+        EXPECT_TRUE(NationAllowed(database, 0));
+        EXPECT_EQ(2, MaxPlayersOption(database));
+        EXPECT_FALSE(database.aircraftAllowed[11]);
+    }
 }
 
 }  // namespace

@@ -283,9 +283,9 @@ TEST_F(JoinTest, AGameThatCannotBeJoinedHereLeavesTheLobbyBrowsing) {
         const char* mission;
         Lobby::JoinResult result;
     };
-    for (const Case& c : {Case{"", Lobby::JoinResult::NotJoinable}, Case{"../duel.msn", Lobby::JoinResult::CannotJoin},
-                          Case{"missions/duel.msn", Lobby::JoinResult::CannotJoin},
-                          Case{"other.msn", Lobby::JoinResult::CannotJoin}}) {
+    for (const Case& c :
+         {Case{"", Lobby::JoinResult::NotJoinable}, Case{"../duel.msn", Lobby::JoinResult::CannotJoin},
+          Case{"missions/duel.msn", Lobby::JoinResult::CannotJoin}, Case{"other.msn", Lobby::JoinResult::CannotJoin}}) {
         OfferSession(c.mission);
         EXPECT_EQ(c.result, lobby.JoinGame(0, Lookup())) << c.mission;
         EXPECT_EQ(0, lobby.state.mode);

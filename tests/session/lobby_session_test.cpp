@@ -110,9 +110,8 @@ TEST_F(LobbySessionTest, TheJoinExchangeRunsInItsOrder) {
     EXPECT_EQ(0, member.lobby.state.plane);
     EXPECT_EQ(host.lobby.state.networklocalid, member.network.HostId());
 
-    ASSERT_TRUE(PumpUntil({&host, &member}, [&] {
-        return NamedRows(host.lobby) == 2 && host.calls.receivedKinds.size() == 6;
-    }));
+    ASSERT_TRUE(PumpUntil({&host, &member},
+                          [&] { return NamedRows(host.lobby) == 2 && host.calls.receivedKinds.size() == 6; }));
     for (const LobbyPlayer& row : host.lobby.state.players) {
         if (row.id == member.lobby.state.networklocalid) {
             EXPECT_EQ(kColourTable[3], row.colour);
@@ -159,7 +158,8 @@ TEST_F(LobbySessionTest, ThreeLobbiesChatKickAndShareOptions) {
 
     // The host's kick removes exactly Cid.
     host.lobby.SendKick(cid.lobby.state.networklocalid);
-    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.state.mode == 0 && NamedRows(host.lobby) == 2; }));
+    ASSERT_TRUE(
+        PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.state.mode == 0 && NamedRows(host.lobby) == 2; }));
     EXPECT_EQ(LobbyView::SessionEnd::Kicked, cid.view.ended);
     EXPECT_EQ(1, bob.lobby.state.mode);
     EXPECT_FALSE(bob.view.ended);

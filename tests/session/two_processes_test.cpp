@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby_party.h"
 #include "net/network.h"
 #include "platform/core/number_text.h"
 #include "support/net/session_engine.h"
 #include "temp_dir.h"
-#include "lobby_party.h"
 
 extern char** environ;
 
