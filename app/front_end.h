@@ -30,6 +30,7 @@ class Launcher;
 class OptionsScreen;
 class SoundScreen;
 class ControlsScreen;
+class BriefingScreen;
 class MessageBoxDialog;
 class RequesterDialog;
 class InputBoxDialog;
@@ -115,6 +116,7 @@ public:
     OptionsScreen& optionsScreen();
     SoundScreen& soundScreen();
     ControlsScreen& controlsScreen();
+    BriefingScreen& briefingScreen();
 
     // The dialogs, each modal over `owner`.
     std::int16_t MessageBox(const std::string& text, std::int16_t comb, Widget& owner);
@@ -146,6 +148,7 @@ private:
     OptionsScreen* optionsScreen_ = nullptr;
     SoundScreen* soundScreen_ = nullptr;
     ControlsScreen* controlsScreen_ = nullptr;
+    BriefingScreen* briefingScreen_ = nullptr;
     MessageBoxDialog* messageBox_ = nullptr;
     RequesterDialog* requester_ = nullptr;
     InputBoxDialog* inputBox_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_names.h"
 
 #include <SDL.h>
@@ -26,6 +27,24 @@ Image ImageLibrary::LoadFile(const std::filesystem::path& file) {
     SDL_FreeSurface(loaded);
     if (!converted) return nullptr;
     return std::make_shared<ImageData>(converted);
+}
+
+Image ImageLibrary::LoadFileFitted(const std::filesystem::path& file, std::size_t maxBytes, int width, int height) {
+    const BoundedRead read = ReadRegularFile(file.string(), maxBytes);
+    if (read.error) return nullptr;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
+    if (!loaded) return nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) return nullptr;
+    if (converted->w == width && converted->h == height) return std::make_shared<ImageData>(converted);
+    SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (fitted && SDL_SoftStretchLinear(converted, nullptr, fitted, nullptr) != 0) {
+        SDL_FreeSurface(fitted);
+        fitted = nullptr;
+    }
+    SDL_FreeSurface(converted);
+    return fitted ? std::make_shared<ImageData>(fitted) : nullptr;
 }
 
 Image ImageLibrary::Get(const std::string& name) {

@@ -2,6 +2,7 @@
 // the same Image, which is how the screens ask "does this button show its lit picture".
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     Image Get(const std::string& name);
     // Loads a picture from any file (map pictures, title pictures); nullptr when it cannot.
     static Image LoadFile(const std::filesystem::path& file);
+    // A picture named by data from outside the program (a mission's map): read only from a
+    // regular file of at most `maxBytes`, and scaled to width x height when its size differs.
+    // nullptr when it cannot be read.
+    static Image LoadFileFitted(const std::filesystem::path& file, std::size_t maxBytes, int width, int height);
 
 private:
     std::filesystem::path root_;

@@ -236,7 +236,10 @@ void Label::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) co
             TTF_SetFontWrappedAlign(font, align_ == Align::Centre  ? TTF_WRAPPED_ALIGN_CENTER
                                           : align_ == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_LEFT);
-            rendered_ = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), ToSdlColour(colour_),
+            // A CR LF pair is one line break; the renderer knows only the LF.
+            std::string lines = text_;
+            for (auto at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
+            rendered_ = TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), ToSdlColour(colour_),
                                                        static_cast<Uint32>(std::max(1, Bounds().w)));
         } else {
             rendered_ = TTF_RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(colour_));

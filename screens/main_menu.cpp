@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
+#include "screens/briefing_screen.h"
 #include "screens/launcher.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
@@ -127,8 +128,13 @@ void MainMenu::OnActiveButtonClick(int i) {
     switch (i) {
         case kCampaign:
         case kInstantAction:
+            ClickPart();
+            Hide();
+            frontEnd_.briefingScreen().ShowScreen(i == kCampaign ? BriefingScreen::kCampaign
+                                                                 : BriefingScreen::kInstantAction);
+            break;
         case kMultiplayer:
-            // These screens come with their own work; until then the click is all there is.
+            // The lobby comes with its own work; until then the click is all there is.
             ClickPart();
             break;
         case kOptions:

@@ -1,0 +1,316 @@
+#include "screens/briefing_screen.h"
+
+#include "app/startup.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_names.h"
+#include "platform/core/number_text.h"
+#include "screens/launcher.h"
+#include "screens/main_menu.h"
+#include "screens/mission_files.h"
+#include "support/korsupport.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+namespace altavex {
+
+namespace {
+
+// A map is a 255 x 255 picture of some tens of kilobytes; a file much bigger than this is not one.
+constexpr std::size_t kMaxMapFileBytes = 4 * 1024 * 1024;
+
+constexpr Colour kBriefingInk{0, 0, 0};
+// Help lines stand on the desk, over wood and brass: they get a dark plate of their own.
+constexpr Colour kHelpPlate{21, 24, 20};
+
+std::string Art(const std::string& name) {
+    return "res\\" + name + ".jpg";
+}
+
+}  // namespace
+
+BriefingScreen& FrontEnd::briefingScreen() {
+    return Lazily(briefingScreen_);
+}
+
+BriefingScreen::BriefingScreen(FrontEnd& frontEnd)
+    : MenuScreen(frontEnd, kBriefingLayout),
+      mapImage_(this, L::kMap),
+      briefLabel_(this, L::kText, FontStyle{FontFace::CourierNew, L::kTextPoints, false}, kBriefingInk),
+      recordLowLight_(this, kBriefingButtons[L::kRecord].button),
+      aiLowLight_(this, kBriefingButtons[L::kAILevel].button),
+      realismBack_(this, kBriefingButtons[L::kRealism].button) {
+    briefLabel_.SetWordWrap(true);
+    ImageLibrary& images = frontEnd.images();
+    for (int r = 0; r < L::kRecordStates; ++r) {
+        recordLow_[r] = images.Get(Art("brief_record" + std::to_string(r)));
+        recordHigh_[r] = images.Get(Art("brief_record" + std::to_string(r) + "_lit"));
+    }
+    for (int level = 0; level < L::kAILevels; ++level) {
+        aiLow_[level] = images.Get(Art("brief_ai" + std::to_string(level)));
+        aiHigh_[level] = images.Get(Art("brief_ai" + std::to_string(level) + "_lit"));
+    }
+    for (int k = 0; k < 2 * L::kRealismLevels; ++k)
+        realismImage_[k] = images.Get(Art("brief_realism" + std::to_string(k)));
+
+    // The toggles' pictures lie under their buttons, and the help lines over everything.
+    for (auto& button : activeButton_) button->BringToFront();
+    for (auto& help : helpLabel_) help->BringToFront();
+
+    // This screen's own pointer feedback replaces the common one.
+    for (int i = 0; i < ButtonCount(); ++i)
+        activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnButtonMouseMove(i); };
+    for (Widget* quiet : std::initializer_list<Widget*>{&backdrop_, &briefLabel_, &mapImage_})
+        quiet->onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
+    for (auto& help : helpLabel_) {
+        help->onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
+        help->SetBackground(kHelpPlate, true);
+    }
+}
+
+void BriefingScreen::Load() {
+    PrepareAndAttach();
+    std::fill(buttonAvailable_.begin(), buttonAvailable_.end(), true);
+    LoadMenuScreen();
+    const TextTable& texts = frontEnd_.texts;
+    for (int i = 0; i < L::kAILevel; ++i) helpLabel_[i]->SetText(texts[170 + i]);
+    helpLabel_[L::kAILevel]->SetText(texts[186] + texts[180]);
+    loaded_ = true;
+}
+
+void BriefingScreen::ShowScreen(std::int16_t kind) {
+    if (!loaded_) Load();
+    PlaySound("\\res\\newpage.wav", PlayMode::Async);
+
+    const FrontSettings& settings = frontEnd_.settings;
+    movieEnabled_ = kind == kCampaign;
+    const std::string& missionName = kind == kCampaign ? settings.campaignmission : settings.instantmission;
+    const std::optional<MissionInfo> mission = ReadMissionInfo(frontEnd_.paths.frontEndDir, missionName);
+    // A mission file the support library cannot read is as broken an installation as a missing one.
+    if (!mission) ReportCorruptInstallation(frontEnd_);
+
+    missionKind_ = kind;
+    aiLevel_ = settings.difficulty;
+    ShowAILevelState();
+    ClearButtons();
+    recording_ = settings.record;
+    ShowRecordingState();
+    realismLevel_ = settings.relaxedrealism;
+    ShowRealismState();
+
+    movieFile_ = mission->movie;
+    if (settings.movies && FileExists(MoviePath(frontEnd_.paths.dataDir, movieFile_))) {
+        Hide();
+        PlayMovieIfPresent();
+        Show();
+        BringToFront();
+    }
+
+    mapFile_ = mission->map;
+    if (!mapFile_.empty()) ShowMap(mapFile_);
+
+    briefingText_ = FetchBriefingText(mission->briefingText, GetKorvaneLanguage(nullptr));
+    briefLabel_.SetText(briefingText_);
+    topLine_ = 0;
+    lineCount_ = CountLines(briefingText_);
+
+    ClearButtons();
+    Show();
+    frontEnd_.gui().SetFocus(nullptr);
+    BringToFront();
+    frontEnd_.ProcessPendingEvents();
+    leaveScreen_ = false;
+    frontEnd_.loop().RunUntil([this] { return leaveScreen_; });
+    Hide();
+}
+
+void BriefingScreen::ShowMap(const std::string& mapFile) {
+    const std::string path = MapPath(frontEnd_.paths.dataDir, mapFile);
+    Image map;
+    if (FileExists(path)) map = ImageLibrary::LoadFileFitted(NativePath(path), kMaxMapFileBytes, L::kMap.w, L::kMap.h);
+    mapImage_.SetPicture(map);
+}
+
+void BriefingScreen::PlayMovieIfPresent() {
+    const std::string path = MoviePath(frontEnd_.paths.dataDir, movieFile_);
+    if (!FileExists(path)) return;
+    // The movie screen plays it here with the subtitles of SubtitleName(movieFile_).
+}
+
+void BriefingScreen::ScrollBriefing(int delta) {
+    if (delta > 0 ? topLine_ < lineCount_ : topLine_ > 0) topLine_ += delta;
+    topLine_ = std::clamp(topLine_, 0, lineCount_);
+    briefLabel_.SetText(TextFromLine(briefingText_, topLine_));
+}
+
+// ---- toggles ----
+
+void BriefingScreen::SetHighLight(int i, const Image& picture) {
+    if (activeButton_[i]->GetPicture() != nullptr) activeButton_[i]->SetPicture(picture);
+    buttonHighLight_[i] = picture;
+}
+
+void BriefingScreen::ShowRecordingState() {
+    const int r = recording_ ? 1 : 0;
+    helpLabel_[L::kRecord]->SetText(frontEnd_.texts[recording_ ? 178 : 181]);
+    recordLowLight_.SetPicture(recordLow_[r]);
+    SetHighLight(L::kRecord, recordHigh_[r]);
+}
+
+void BriefingScreen::ShowAILevelState() {
+    SetHighLight(L::kAILevel, aiHigh_[aiLevel_]);
+    aiLowLight_.SetPicture(aiLow_[aiLevel_]);
+    helpLabel_[L::kAILevel]->SetText(frontEnd_.texts[186] + frontEnd_.texts[241 + aiLevel_]);
+}
+
+void BriefingScreen::ShowRealismState() {
+    SetHighLight(L::kRealism, realismImage_[2 * realismLevel_ + 1]);
+    realismBack_.SetPicture(realismImage_[2 * realismLevel_]);
+    helpLabel_[L::kRealism]->SetText(frontEnd_.texts[183 + realismLevel_]);
+}
+
+bool BriefingScreen::RecordingShows(int state) const {
+    return recordLowLight_.Shows(recordLow_[state]) && buttonHighLight_[L::kRecord] == recordHigh_[state];
+}
+
+bool BriefingScreen::AILevelShows(int level) const {
+    return aiLowLight_.Shows(aiLow_[level]) && buttonHighLight_[L::kAILevel] == aiHigh_[level];
+}
+
+bool BriefingScreen::RealismShows(int level) const {
+    return realismBack_.Shows(realismImage_[2 * level]) &&
+           buttonHighLight_[L::kRealism] == realismImage_[2 * level + 1];
+}
+
+void BriefingScreen::ToggleRecording() {
+    const std::string settingsFile = frontEnd_.SettingsFile();
+    if (recording_) {
+        recording_ = false;
+        ShowRecordingState();
+        WriteSetting(settingsFile, "recording", "record", "false");
+        Click();
+        return;
+    }
+    recording_ = true;
+    ShowRecordingState();
+    frontEnd_.ProcessPendingEvents();
+    Click();
+    HideHelpLabels();
+    helpTimer_.Stop();
+    WriteSetting(settingsFile, "recording", "record", "true");
+    // An empty answer keeps the name chosen before; recording stays on either way.
+    const std::string answer = frontEnd_.InputBox(frontEnd_.settings.lastfile, *this);
+    if (answer.empty()) return;
+    frontEnd_.settings.lastfile = answer;
+    WriteSetting(settingsFile, "recording", "lastfile", answer);
+}
+
+void BriefingScreen::CycleAILevel() {
+    aiLevel_ = static_cast<std::int16_t>((aiLevel_ + 1) % L::kAILevels);
+    ShowAILevelState();
+    WriteSetting(frontEnd_.SettingsFile(), "instant", "difficulty", NumberText(aiLevel_));
+    Click();
+}
+
+void BriefingScreen::CycleRealism() {
+    realismLevel_ = static_cast<std::int16_t>((realismLevel_ + 1) % L::kRealismLevels);
+    ShowRealismState();
+    // Written without the leading blank that other numbers get, as the game reads it.
+    WriteSetting(frontEnd_.SettingsFile(), "instant", "relaxedrealism", std::to_string(realismLevel_));
+    frontEnd_.settings.relaxedrealism = realismLevel_;
+    Click();
+}
+
+// ---- buttons ----
+
+void BriefingScreen::OnActiveButtonClick(int i) {
+    switch (i) {
+        case L::kLeave:
+        case L::kLeaveToo:
+            Click();
+            frontEnd_.mainMenu().ShowScreen();
+            leaveScreen_ = true;
+            break;
+        case L::kScrollUp:
+            Click();
+            ScrollBriefing(-1);
+            break;
+        case L::kScrollDown:
+            Click();
+            ScrollBriefing(+1);
+            break;
+        case L::kMovie:
+            if (movieEnabled_) ReplayMovie();
+            break;
+        case L::kStart:
+            StartMission();
+            break;
+        case L::kRecord:
+            ToggleRecording();
+            break;
+        case L::kAILevel:
+            CycleAILevel();
+            break;
+        case L::kRealism:
+            CycleRealism();
+            break;
+        default:
+            break;  // the inactive button and the two without a button
+    }
+}
+
+void BriefingScreen::ReplayMovie() {
+    Click();
+    Hide();
+    PlayMovieIfPresent();
+    ClearButtons();
+    HideHelpLabels();
+    helpTimer_.Stop();
+    Show();
+    BringToFront();
+    PlaySound("\\res\\newpage.wav", PlayMode::Async);
+}
+
+void BriefingScreen::StartMission() {
+    const FrontSettings& settings = frontEnd_.settings;
+    const bool campaign = missionKind_ == kCampaign;
+    const std::string& missionFile = campaign ? settings.campaignmission : settings.instantmission;
+    const std::string recordFile = recording_ ? settings.lastfile : std::string();
+    // The campaign leaves the aircraft to the game (-1); instant action flies aircraft 0.
+    const std::int16_t plane = campaign ? -1 : 0;
+    frontEnd_.launcher().LaunchGame(missionFile, missionKind_, frontEnd_.launchCodes[1], settings.pilotname,
+                                    settings.pilotNation, aiLevel_, false, realismLevel_, recording_, recordFile,
+                                    plane);
+}
+
+// ---- pointer ----
+
+void BriefingScreen::OnButtonMouseMove(int i) {
+    if (!activeButton_[i]->Shows(buttonHighLight_[i])) {
+        if ((i == L::kMovie && !movieEnabled_) || i == L::kInactive) {
+            HideHelpLabels();
+            ClearButtons();
+            helpTimer_.Stop();
+            return;
+        }
+        PlaySound("\\res\\highlight.wav", PlayMode::Async);
+        ClearButtons();
+        activeButton_[i]->SetPicture(buttonHighLight_[i]);
+    }
+    if (currentHelp_ != i) HideHelp();
+    currentHelp_ = static_cast<std::int16_t>(i);
+    helpTimer_.Start();
+}
+
+void BriefingScreen::OnQuietMouseMove() {
+    ClearButtons();
+    if (helpTimer_.Running()) helpTimer_.Stop();
+    HideHelpLabels();
+}
+
+void BriefingScreen::HideHelpLabels() {
+    for (auto& help : helpLabel_) help->Hide();
+}
+
+}  // namespace altavex
