@@ -117,6 +117,7 @@ void BriefingScreen::ShowScreen(std::int16_t kind) {
 
     ClearButtons();
     Show();
+    frontEnd_.Log("Briefing of " + missionName);
     frontEnd_.gui().SetFocus(nullptr);
     BringToFront();
     frontEnd_.ProcessPendingEvents();
