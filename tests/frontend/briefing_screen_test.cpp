@@ -1,7 +1,7 @@
 // The briefing screen, from the main menu's campaign and instant-action buttons: what it shows,
 // its toggles and the settings they write, scrolling, its pointer feedback on the manual clock,
 // the launch records of both kinds byte by byte, and the failures of a broken installation.
-#include "dialog_test.h"
+#include "launch_test.h"
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/input_box.h"
@@ -10,8 +10,6 @@
 #include "screens/briefing_screen.h"
 #include "screens/main_menu_layout.h"
 #include "screens/mission_files.h"
-#include "support/core/launch_files.h"
-#include "support/hand_over_files.h"
 #include "support/korsupport.h"
 
 #include <fstream>
@@ -22,31 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using L = BriefingLayout;
 
-// The launch record as the game finds it, read by offset.
-struct LaunchBytes {
-    std::string bytes;
-    std::int32_t Int(std::size_t offset) const {
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(offset + i));
-        return static_cast<std::int32_t>(value);
-    }
-    std::string Text(std::size_t offset, std::size_t size) const { return bytes.substr(offset, size); }
-};
-
-std::string Padded(std::string text, std::size_t width, char pad = ' ') {
-    text.resize(width, pad);
-    return text;
-}
-
-class BriefingTest : public DialogTest {
+class BriefingTest : public LaunchTest {
 protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        if (HasFatalFailure()) return;
-        // The game is /bin/true, started for real.
-        frontEnd->settings.exePath = "/bin";
-        frontEnd->settings.exeFile = "true";
-    }
     BriefingScreen& briefing() { return frontEnd->briefingScreen(); }
     void ClickButton(int i) {
         const auto [x, y] = Centre(kBriefingButtons[i].button);
@@ -62,23 +37,10 @@ protected:
         const auto [x, y] = Centre(kMainMenuButtons[menuButton].button);
         ClickAt(x, y);
     }
-    std::string RawSetting(const std::string& key) const {
-        const std::string text = installation.ReadFile("frontkor.ini");
-        const std::string start = "\n" + key + "=";
-        const auto at = text.find(start);
-        if (at == std::string::npos) return "(missing)";
-        const auto from = at + start.size();
-        return text.substr(from, text.find_first_of("\r\n", from) - from);
-    }
     // A mission of the test's own, made the campaign (or instant-action) mission before start.
     void WriteMission(const std::string& name, const std::string& body) {
         std::ofstream(installation.dir() / "missions" / name, std::ios::binary) << "[mission]\nname=Test\n" << body;
     }
-    LaunchBytes Launched() const { return {fs::exists(recordFile) ? FileBytes(recordFile) : std::string()}; }
-
-    ScratchFolder scratch;
-    fs::path recordFile = scratch / "launch.rec";
-    ScopedEnvironment launchFile{kLaunchRecordVariable, recordFile.string()};
 };
 
 TEST_F(BriefingTest, CampaignShowsItsMapTextAndTheStartUpChoices) {
@@ -259,8 +221,8 @@ TEST_F(BriefingTest, CampaignLaunchCarriesTheMissionAndTheChoices) {
     EXPECT_TRUE(systemMessages.empty());
     const LaunchBytes record = Launched();
     ASSERT_EQ(record.bytes.size(), 5544u);
-    EXPECT_EQ(record.Text(4, 32), Padded(std::string("pilot") + '\0', 32));
-    EXPECT_EQ(record.Text(548, 256), Padded(std::string("dover_patrol.msn") + '\0', 256));
+    EXPECT_EQ(record.Text(4, 32), Terminated("pilot", 32));
+    EXPECT_EQ(record.Text(548, 256), Terminated("dover_patrol.msn", 256));
     EXPECT_EQ(record.Int(4048), 2);  // difficulty
     EXPECT_EQ(record.Int(4052), 0);  // realism
     EXPECT_EQ(record.Int(4056), 0);  // no quick start
@@ -293,7 +255,7 @@ TEST_F(BriefingTest, InstantActionLaunchFliesAircraftZeroAndItsMovieButtonIsDead
     });
     EXPECT_EQ(RunToEnd(), 0);
     const LaunchBytes record = Launched();
-    EXPECT_EQ(record.Text(548, 256), Padded(std::string("convoy_strike.msn") + '\0', 256));
+    EXPECT_EQ(record.Text(548, 256), Terminated("convoy_strike.msn", 256));
     EXPECT_EQ(record.Int(4048), 1);
     EXPECT_EQ(record.Int(4052), 1);
     EXPECT_EQ(record.Int(4084), 0);

@@ -62,6 +62,16 @@ protected:
         input.Click(MessageBoxButton(i).first, MessageBoxButton(i).second);
     }
 
+    // A settings value as the file holds it, leading blank and all.
+    std::string RawSetting(const std::string& key) const {
+        const std::string text = installation.ReadFile("frontkor.ini");
+        const std::string start = "\n" + key + "=";
+        const auto at = text.find(start);
+        if (at == std::string::npos) return "(missing)";
+        const auto from = at + start.size();
+        return text.substr(from, text.find_first_of("\r\n", from) - from);
+    }
+
     InstallationCopy installation;
     ManualClock clock;
     ScriptedEventSource input{clock};

@@ -1,7 +1,7 @@
 // The launcher and the replay button: the launch record, byte by byte as the game reads it, for
 // each of the three launches; the choice of a recording in the requester; and the end of the
 // front end whether the game started or not. The game here is /bin/true, started for real.
-#include "dialog_test.h"
+#include "launch_test.h"
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/message_box.h"
@@ -18,40 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The record as the game finds it, read by offset.
-struct LaunchBytes {
-    std::string bytes;
-    std::int32_t Int(std::size_t offset) const {
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(offset + i));
-        return static_cast<std::int32_t>(value);
-    }
-    std::string Text(std::size_t offset, std::size_t size) const { return bytes.substr(offset, size); }
-};
-
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-std::string Terminated(const std::string& text, std::size_t width) {
-    return Padded(text + '\0', width);
-}
-
-class LauncherTest : public DialogTest {
+class LauncherTest : public LaunchTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        LaunchTest::SetUp();
         if (HasFatalFailure()) return;
-        frontEnd->settings.exePath = "/bin";
-        frontEnd->settings.exeFile = "true";
         frontEnd->settings.soundvolume = 6;
         frontEnd->settings.musicvolume = 3;
         frontEnd->settings.clouddetail = 1;
         frontEnd->soundDeviceOption = 2;
         frontEnd->musicDeviceIndex = 1;
     }
-    // The file the game was handed; empty when nothing was launched.
-    LaunchBytes Launched() const { return {fs::exists(recordFile) ? FileBytes(recordFile) : std::string()}; }
     // Runs one launch operation to the end of the program; returns the exit status.
     template <class Launch>
     int Ending(Launch launch) {
@@ -79,10 +56,6 @@ protected:
         EXPECT_EQ(record.Int(5144), 1);  // cloud detail
         EXPECT_EQ(record.Text(5148, 396), std::string(396, '\0'));
     }
-
-    ScratchFolder scratch;
-    fs::path recordFile = scratch / "launch.rec";
-    ScopedEnvironment launchFile{kLaunchRecordVariable, recordFile.string()};
 };
 
 // Where the requester's tick is on the canvas.

@@ -49,15 +49,6 @@ protected:
             steps();
         });
     }
-    // A settings value as the file holds it, leading blank and all.
-    std::string RawSetting(const std::string& key) const {
-        const std::string text = installation.ReadFile("frontkor.ini");
-        const std::string start = "\n" + key + "=";
-        const auto at = text.find(start);
-        if (at == std::string::npos) return "(missing)";
-        const auto from = at + start.size();
-        return text.substr(from, text.find_first_of("\r\n", from) - from);
-    }
     void ClickMessageBox(int button) {
         const auto [x, y] = MessageBoxButton(button);
         input.Click(x, y);
