@@ -1,12 +1,15 @@
 #include "app/text_table.h"
 
 #include "platform/core/field_reader.h"
-#include "platform/core/file_io.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/file_names.h"
 #include "platform/core/text_encoding.h"
 
 namespace altavex {
 namespace {
+
+// 501 texts of a few hundred characters each fit many times over.
+constexpr std::size_t kMaxLanguageFileBytes = 1 << 20;
 
 ParseError UnclosedQuote(const FieldReader& reader) {
     return ParseError{reader.failedLine(), "a quoted text has no closing quote"};
@@ -52,11 +55,21 @@ std::optional<ParseError> ParseTextTable(std::string_view cp1252Text, TextTable&
 }
 
 std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable& table) {
-    const std::optional<std::string> bytes = ReadFileBytes(NativePath(fileName));
-    if (!bytes) {
-        return ParseError{0, "cannot read " + std::string(fileName)};
+    const BoundedRead read = ReadRegularFile(NativePath(fileName).string(), kMaxLanguageFileBytes);
+    if (read.error) {
+        return ParseError{0, BoundedReadErrorText(*read.error)};
     }
-    return ParseTextTable(*bytes, table);
+    TextTable loaded;
+    if (std::optional<ParseError> error = ParseTextTable(read.bytes, loaded)) {
+        return error;
+    }
+    for (const int number : kTextsEveryLanguageFileHolds) {
+        if (loaded[number].empty()) {
+            return ParseError{0, "text " + std::to_string(number) + " is missing"};
+        }
+    }
+    table = std::move(loaded);
+    return std::nullopt;
 }
 
 const char* LanguageFileName(int languageCode) {

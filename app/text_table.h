@@ -34,7 +34,13 @@ struct ParseError {
 // without its closing quote, and a text number with no text after it.
 std::optional<ParseError> ParseTextTable(std::string_view cp1252Text, TextTable& table);
 
-// Reads and parses the text file named as the front end names it ("res\front.eng").
+// The texts that every language file must hold, not empty: the main menu's help lines, the
+// messages of start-up and the quit question. A file without them (random bytes, another file
+// under the name) would leave the player with blank buttons and a blank question.
+inline constexpr std::array<int, 12> kTextsEveryLanguageFileHolds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 67, 71, 297};
+
+// Reads and parses the text file named as the front end names it ("res\front.eng"), and checks
+// that it holds kTextsEveryLanguageFileHolds; the table is left alone on any failure.
 std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable& table);
 
 // "res\front.eng" for codes 0 and 1, "res\front.fre" for 2, "res\front.ger" for 3, nullptr for

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -58,6 +60,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The temporary of a file: "." + its name + "." + six letters or digits, as mkstemp makes them.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+std::string TemporaryPattern(const std::filesystem::path& file) {
+    return "." + file.filename().string() + std::string(kTemporarySuffix);
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& pattern) {
+    const std::size_t stem = pattern.size() - (kTemporarySuffix.size() - 1);
+    if (name.size() != pattern.size() || name.compare(0, stem, pattern, 0, stem) != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
@@ -77,7 +95,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
         mode = existing.st_mode & 07777;
     }
 
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (file.parent_path() / TemporaryPattern(file)).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         return false;
@@ -89,6 +107,23 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     ::unlink(temporary.c_str());
     return false;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string pattern = TemporaryPattern(file);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    int removed = 0;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::error_code typeError;
+        const std::string name = entries->path().filename().string();
+        if (entries->is_regular_file(typeError) && IsTemporaryOf(name, pattern) &&
+            std::filesystem::remove(entries->path(), typeError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace altavex

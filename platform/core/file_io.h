@@ -27,4 +27,9 @@ bool FileExists(std::string_view name);
 // when anything fails.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Removes the temporary files that WriteFileAtomically left beside the file when the program was
+// killed in the middle of a write (".<name>.XXXXXX"). Only for a file that nothing else may be
+// writing at the time. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& file);
+
 }  // namespace altavex

@@ -78,17 +78,35 @@ TEST(TextTable, BadFilesFailWithTheLineAndLeaveTheTableAlone) {
     }
 }
 
-TEST(TextTable, LoadsTheFileOfTheWorkingDirectory) {
+TEST(TextTable, LoadsTheFileOfTheWorkingDirectoryWhenItHoldsTheTextsEveryScreenNeeds) {
     TempDir dir;
     WorkingDirectory inDir(dir.path());
     TextTable table;
     const std::optional<ParseError> missing = LoadTextTableFile("res\\front.eng", table);
     ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(missing->reason, "cannot read res\\front.eng");
+    EXPECT_EQ(missing->reason, "no such file");
 
-    dir.Write("Res/FRONT.ENG", "71,\"Quit Altavex, really?\"\r\n");
+    std::string file;
+    for (const int number : kTextsEveryLanguageFileHolds) file += std::to_string(number) + ",\"Text\"\r\n";
+    dir.Write("Res/FRONT.ENG", file + "71,\"Quit Altavex, really?\"\r\n");
     ASSERT_EQ(LoadTextTableFile("res\\front.eng", table), std::nullopt);
     EXPECT_EQ(table[71], "Quit Altavex, really?");
+
+    // Bytes that happen to parse, or a file without the quit question, are no language file.
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"\x8F\x03z,\xE1\x10q\xC0\xFF\x7F", "text 1 is missing"},
+        {file + "71,\"\"\r\n", "text 71 is missing"},
+    };
+    for (const auto& c : cases) {
+        dir.Write("Res/FRONT.ENG", c.bytes);
+        const std::optional<ParseError> error = LoadTextTableFile("res\\front.eng", table);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->reason, c.reason);
+        EXPECT_EQ(table[71], "Quit Altavex, really?");  // the table is left alone
+    }
 }
 
 TEST(TextTable, LanguageCodesChooseFilesAndMessages) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform_core/temp_dir.h"
 
 namespace altavex {
@@ -150,6 +152,23 @@ TEST(WriteFileAtomically, AFailedRenameLeavesTheOldContentsAndNoTemporaryFile) {
     EXPECT_FALSE(WriteFileAtomically(dir / "controls.ini", "new"));
     EXPECT_EQ(ReadBytes(dir / "controls.ini/keep.txt"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(RemoveStaleTemporaries, RemovesWhatAKilledWriteLeftOfThatFileOnly) {
+    TempDir dir;
+    dir.Write("controls.ini", "bindings");
+    for (const char* name : {".controls.ini.a1B2c3", ".controls.ini.Zz9Yy8", ".controls.ini.bak", ".controls.ini.a1B2c",
+                             ".frontkor.ini.a1B2c3", "controls.ini.a1B2c3", ".controls.ini.a1-2c3"}) {
+        dir.Write(name, "half");
+    }
+    std::filesystem::create_directories(dir / ".controls.ini.FOLDER");
+    EXPECT_EQ(RemoveStaleTemporaries(dir / "controls.ini"), 2);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".controls.ini.FOLDER", ".controls.ini.a1-2c3", ".controls.ini.a1B2c",
+                                              ".controls.ini.bak", ".frontkor.ini.a1B2c3", "controls.ini",
+                                              "controls.ini.a1B2c3"}));
 }
 
 TEST(ReadFileBytes, TellsAMissingFileFromAnEmptyOne) {

@@ -1,0 +1,40 @@
+#include "platform/core/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace altavex {
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FileLock::Outcome FileLock::TryAcquire(const std::filesystem::path& file) {
+    Release();
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return Outcome::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return held ? Outcome::HeldElsewhere : Outcome::Failed;
+    }
+    fd_ = fd;
+    return Outcome::Acquired;
+}
+
+void FileLock::Release() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // closing the only descriptor drops the lock
+        fd_ = -1;
+    }
+}
+
+}  // namespace altavex

@@ -1,0 +1,49 @@
+#include "platform/core/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform_core/temp_dir.h"
+
+namespace altavex {
+namespace {
+
+using testing::TempDir;
+
+TEST(FileLock, TheSecondHolderIsToldAndGetsTheLockOnceTheFirstLetsGo) {
+    TempDir dir;
+    FileLock first;
+    ASSERT_EQ(first.TryAcquire(dir / "frontkor.lock"), FileLock::Outcome::Acquired);
+    EXPECT_TRUE(first.Held());
+
+    FileLock second;
+    EXPECT_EQ(second.TryAcquire(dir / "frontkor.lock"), FileLock::Outcome::HeldElsewhere);
+    EXPECT_FALSE(second.Held());
+
+    // Another process is refused too.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileLock other;
+        ::_exit(other.TryAcquire(dir / "frontkor.lock") == FileLock::Outcome::HeldElsewhere ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    FileLock moved = std::move(first);
+    EXPECT_EQ(second.TryAcquire(dir / "frontkor.lock"), FileLock::Outcome::HeldElsewhere);
+    moved.Release();
+    EXPECT_EQ(second.TryAcquire(dir / "frontkor.lock"), FileLock::Outcome::Acquired);
+}
+
+TEST(FileLock, AFolderWhereNoFileCanBeMadeIsAFailureNotAHolder) {
+    TempDir dir;
+    FileLock lock;
+    EXPECT_EQ(lock.TryAcquire(dir / "missing" / "frontkor.lock"), FileLock::Outcome::Failed);
+    EXPECT_FALSE(lock.Held());
+}
+
+}  // namespace
+}  // namespace altavex
