@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 // How often the service thread looks at ENet when nothing arrives: its pings, retransmissions
 // and timeouts run on this tick.
 constexpr int kServiceTickMs = 100;
+// The least time between two passes over ENet. A busy host thus reads many datagrams and sends
+// its relays and acknowledgements in one pass, bundled per peer, instead of waking and sending
+// for every datagram.
+constexpr auto kServiceBatch = std::chrono::milliseconds(30);
 // ENet limits, kept low: lobby messages are small and few.
 constexpr std::size_t kMaxPacketSize = 8 * 1024;
 constexpr std::size_t kMaxWaitingData = 256 * 1024;
@@ -463,10 +467,18 @@ void SessionEngine::StopService() {
 }
 
 void SessionEngine::ServiceLoop(int enetSocket, int discoverySocket) {
+    auto lastPass = Clock::now();
     while (!stopService_) {
         std::array<pollfd, 3> waits{{{wakeFd_, POLLIN, 0}, {enetSocket, POLLIN, 0}, {discoverySocket, POLLIN, 0}}};
         poll(waits.data(), discoverySocket >= 0 ? 3 : 2, kServiceTickMs);
         if (stopService_) break;
+        if (Clock::now() - lastPass < kServiceBatch) {
+            // Woken by the stop request only: it is answered at once.
+            pollfd stop{wakeFd_, POLLIN, 0};
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastPass + kServiceBatch - Clock::now());
+            if (poll(&stop, 1, static_cast<int>(std::max<std::int64_t>(wait.count(), 0))) > 0 || stopService_) break;
+        }
+        lastPass = Clock::now();
         std::lock_guard lock(mutex_);
         ServiceLocked();
     }
