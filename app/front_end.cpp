@@ -1,59 +1,64 @@
 #include "app/front_end.h"
 
 #include "app/startup.h"
-#include "dialogs/message_box.h"
-#include "platform/core/file_names.h"
+#include "screens/controls_screen.h"
+#include "screens/launcher.h"
 #include "screens/main_menu.h"
-#include "ui/background_window.h"
+#include "screens/options_screen.h"
+#include "screens/sound_screen.h"
 
 namespace altavex {
 
-FrontEnd::FrontEnd(FrontEndServices services, std::string commandLineText)
-    : commandLine(std::move(commandLineText)), services_(std::move(services)) {}
+FrontEnd::FrontEnd(FrontEndServices services, std::string commandLine)
+    : services_(std::move(services)),
+      support_(services_.window),
+      sounds_(services_.sound, run_.paths.frontEndDir),
+      backgrounds_(services_.gui, [this] { return ExitFrontEnd(true); }),
+      ui_{services_.gui, services_.images, sounds_, backgrounds_, run_.texts},
+      dialogs_(ui_),
+      context_{ui_, dialogs_, run_, support_, *this, services_.systemMessage} {
+    run_.commandLine = std::move(commandLine);
+}
 
 FrontEnd::~FrontEnd() {
     // Newest first: a screen may refer to those made before it.
-    while (!owned_.empty()) owned_.pop_back();
-}
-
-void FrontEnd::PlaySound(std::string_view name, PlayMode mode) {
-    if (paths.frontEndDir.empty()) return;  // nothing can be found before the installation is known
-    services_.sound.Play(NativePath(paths.frontEndDir + std::string(name)), mode);
-}
-
-void FrontEnd::Log(std::string_view line) {
-    if (settings.log) log.WriteLog(line);
-}
-
-BackgroundWindow& FrontEnd::backgroundFullscreen() {
-    if (!backgroundFullscreen_) {
-        backgroundFullscreen_ = std::make_unique<BackgroundWindow>(gui(), BackgroundWindow::Variant::Fullscreen,
-                                                                   [this] { return ExitFrontEnd(*this, true); });
-    }
-    return *backgroundFullscreen_;
-}
-
-BackgroundWindow& FrontEnd::backgroundWindowed() {
-    if (!backgroundWindowed_) {
-        backgroundWindowed_ = std::make_unique<BackgroundWindow>(gui(), BackgroundWindow::Variant::Windowed,
-                                                                 [this] { return ExitFrontEnd(*this, true); });
-    }
-    return *backgroundWindowed_;
-}
-
-BackgroundWindow& FrontEnd::background() {
-    return windowed_ ? backgroundWindowed() : backgroundFullscreen();
+    controlsScreen_.reset();
+    soundScreen_.reset();
+    optionsScreen_.reset();
+    mainMenu_.reset();
+    launcher_.reset();
 }
 
 MainMenu& FrontEnd::mainMenu() {
     return Lazily(mainMenu_);
 }
-MessageBoxDialog& FrontEnd::messageBox() {
-    return Lazily(messageBox_);
+
+Launcher& FrontEnd::launcher() {
+    return Lazily(launcher_);
 }
 
-std::int16_t FrontEnd::MessageBox(const std::string& text, std::int16_t comb, Widget& owner) {
-    return messageBox().MessageBox(text, comb, owner);
+OptionsScreen& FrontEnd::optionsScreen() {
+    return Lazily(optionsScreen_);
+}
+
+SoundScreen& FrontEnd::soundScreen() {
+    return Lazily(soundScreen_);
+}
+
+ControlsScreen& FrontEnd::controlsScreen() {
+    return Lazily(controlsScreen_);
+}
+
+void FrontEnd::LoadStartupState() {
+    altavex::LoadStartupState(*this);
+}
+
+int FrontEnd::ExitFrontEnd(bool askFirst) {
+    return altavex::ExitFrontEnd(*this, askFirst);
+}
+
+void FrontEnd::LoadInstallPaths() {
+    altavex::LoadInstallPaths(*this);
 }
 
 }  // namespace altavex

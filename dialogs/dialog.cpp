@@ -5,15 +5,15 @@
 
 namespace altavex {
 
-Dialog::Dialog(FrontEnd& frontEnd, int width, int height, const char* backdropArt, Rect bulbRect, const char* bulbArt)
-    : TopWindow(frontEnd.gui(), {(Gui::kCanvasWidth - width) / 2, (Gui::kCanvasHeight - height) / 2, width, height}),
-      frontEnd_(frontEnd),
+Dialog::Dialog(UiContext& ui, int width, int height, const char* backdropArt, Rect bulbRect, const char* bulbArt)
+    : TopWindow(ui.gui, {(Gui::kCanvasWidth - width) / 2, (Gui::kCanvasHeight - height) / 2, width, height}),
+      ui_(ui),
       backdrop_(this, {0, 0, width, height}),
       bulb_(this, bulbRect),
-      bulbTimer_(frontEnd.loop(), 150, [this] { bulb_.SetVisible(!bulb_.Visible()); }) {
-    backdrop_.SetPicture(frontEnd.images().Get(backdropArt));
+      bulbTimer_(ui.loop(), 150, [this] { bulb_.SetVisible(!bulb_.Visible()); }) {
+    backdrop_.SetPicture(ui.images.Get(backdropArt));
     backdrop_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
-    bulb_.SetPicture(frontEnd.images().Get(bulbArt));
+    bulb_.SetPicture(ui.images.Get(bulbArt));
     bulb_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
     bulbTimer_.Start();
 }
@@ -23,8 +23,8 @@ Dialog::~Dialog() = default;
 Dialog::DialogButton& Dialog::AddButton(Rect rect, const char* normalArt, const char* highlightedArt) {
     DialogButton button;
     button.picture = std::make_unique<Picture>(this, rect);
-    if (normalArt) button.normal = frontEnd_.images().Get(normalArt);
-    if (highlightedArt) button.highlighted = frontEnd_.images().Get(highlightedArt);
+    if (normalArt) button.normal = ui_.images.Get(normalArt);
+    if (highlightedArt) button.highlighted = ui_.images.Get(highlightedArt);
     button.picture->SetPicture(button.normal);
     butt_.push_back(std::move(button));
     return butt_.back();
@@ -62,9 +62,9 @@ void Dialog::ClickAndClose() {
 void Dialog::ShowModal(Widget& /*owner*/) {
     // Dialogs are placed centred on the screen whatever their owner; the owner only stays
     // blocked underneath.
-    frontEnd_.background().UnpinBackground();
+    ui_.backgrounds.InUse().UnpinBackground();
     open_ = true;
-    frontEnd_.gui().RunModal(*this, [this] { return !open_; });
+    ui_.gui.RunModal(*this, [this] { return !open_; });
     Hide();
 }
 

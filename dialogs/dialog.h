@@ -4,9 +4,9 @@
 // its end before the dialog closes; a lamp blinked by a 150 ms timer from creation on.
 #pragma once
 
-#include "app/front_end.h"
 #include "platform/event_loop.h"
 #include "platform/widget.h"
+#include "ui/ui_context.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +19,7 @@ public:
     bool IsOpen() const { return open_; }
 
 protected:
-    Dialog(FrontEnd& frontEnd, int width, int height, const char* backdropArt, Rect bulbRect, const char* bulbArt);
+    Dialog(UiContext& ui, int width, int height, const char* backdropArt, Rect bulbRect, const char* bulbArt);
 
     // A picture button; `store` holds its normal and highlighted pictures.
     struct DialogButton {
@@ -39,9 +39,9 @@ protected:
     void Close() { open_ = false; }
     // Shows the dialog modally over `owner` and waits until it is closed.
     void ShowModal(Widget& owner);
-    void PlaySound(std::string_view name, PlayMode mode) { frontEnd_.PlaySound(name, mode); }
+    void PlaySound(std::string_view name, PlayMode mode) { ui_.sounds.Play(name, mode); }
 
-    FrontEnd& frontEnd_;
+    UiContext& ui_;
     Picture backdrop_;
     Picture bulb_;
     std::vector<DialogButton> butt_;

@@ -6,8 +6,8 @@ namespace altavex {
 
 using L = InputBoxLayout;
 
-InputBoxDialog::InputBoxDialog(FrontEnd& frontEnd)
-    : Dialog(frontEnd, L::kWidth, L::kHeight, "res\\inputbox.jpg", L::kBulb, "res\\inp_bulb.jpg"),
+InputBoxDialog::InputBoxDialog(UiContext& ui)
+    : Dialog(ui, L::kWidth, L::kHeight, "res\\inputbox.jpg", L::kBulb, "res\\inp_bulb.jpg"),
       inputText_(this, L::kText, FontStyle{FontFace::Arial, L::kTextPoints, true}, L::kTextColour, Colour{0, 0, 0}) {
     inputText_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
     inputText_.onKeyPress = [this](std::int32_t charCode) { OnKeyPress(charCode); };
@@ -28,7 +28,7 @@ std::string InputBoxDialog::InputBox(const std::string& defaulttext, Widget& own
     Unlight(kTick);
     Unlight(kCross);
     inputText_.SetText(defaulttext);
-    frontEnd_.gui().SetFocus(&inputText_);
+    ui_.gui.SetFocus(&inputText_);
     ShowModal(owner);
     return result_;
 }
@@ -68,13 +68,6 @@ void InputBoxDialog::OnKeyPress(std::int32_t charCode) {
         result_ = inputText_.Text();
         Close();
     }
-}
-
-std::string FrontEnd::InputBox(const std::string& defaulttext, Widget& owner) {
-    return inputBox().InputBox(defaulttext, owner);
-}
-InputBoxDialog& FrontEnd::inputBox() {
-    return Lazily(inputBox_);
 }
 
 }  // namespace altavex

@@ -12,14 +12,14 @@ namespace altavex {
 
 class InputBoxDialog final : public Dialog {
 public:
-    explicit InputBoxDialog(FrontEnd& frontEnd);
+    explicit InputBoxDialog(UiContext& ui);
 
     // Does not return before the box closed.
     std::string InputBox(const std::string& defaulttext, Widget& owner);
 
     // What the player sees, for tests.
     const std::string& FieldText() const { return inputText_.Text(); }
-    bool FieldHasFocus() const { return frontEnd_.gui().Focus() == &inputText_; }
+    bool FieldHasFocus() const { return ui_.gui.Focus() == &inputText_; }
     bool ButtonHighlighted(int i) const {
         return butt_[i].highlightFlag && butt_[i].picture->Shows(butt_[i].highlighted);
     }

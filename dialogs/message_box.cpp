@@ -6,8 +6,8 @@ namespace altavex {
 
 using L = MessageBoxLayout;
 
-MessageBoxDialog::MessageBoxDialog(FrontEnd& frontEnd)
-    : Dialog(frontEnd, L::kWidth, L::kHeight, "res\\msgbox.jpg", L::kBulb, "res\\dlg_bulb.jpg"),
+MessageBoxDialog::MessageBoxDialog(UiContext& ui)
+    : Dialog(ui, L::kWidth, L::kHeight, "res\\msgbox.jpg", L::kBulb, "res\\dlg_bulb.jpg"),
       message_(this, L::kMessage, FontStyle{FontFace::Arial, L::kMessagePoints, true}, L::kMessageColour,
                Align::Centre) {
     message_.SetWordWrap(true);

@@ -10,7 +10,7 @@ namespace altavex {
 
 class MessageBoxDialog final : public Dialog {
 public:
-    explicit MessageBoxDialog(FrontEnd& frontEnd);
+    explicit MessageBoxDialog(UiContext& ui);
 
     // 0 for a tick, 1 for the cross. Does not return before a button was clicked.
     std::int16_t MessageBox(const std::string& mess, std::int16_t comb, Widget& owner);

@@ -2,12 +2,14 @@
 
 #include "dialogs/dialog_layout.h"
 
+#include <algorithm>
+
 namespace altavex {
 
 using L = RequesterLayout;
 
-RequesterDialog::RequesterDialog(FrontEnd& frontEnd)
-    : Dialog(frontEnd, L::kWidth, L::kHeight, "res\\requester.jpg", L::kBulb, "res\\dlg_bulb.jpg") {
+RequesterDialog::RequesterDialog(UiContext& ui)
+    : Dialog(ui, L::kWidth, L::kHeight, "res\\requester.jpg", L::kBulb, "res\\dlg_bulb.jpg") {
     for (int r = 0; r < L::kRows; ++r) {
         slot_[r] = std::make_unique<Label>(this, Rect{L::kRowLeft, L::kRowTops[r], L::kRowWidth, L::kRowHeight},
                                            FontStyle{FontFace::Arial, L::kRowPoints, false}, L::kRowText);
@@ -29,15 +31,18 @@ RequesterDialog::RequesterDialog(FrontEnd& frontEnd)
     ResetButtons();
 }
 
-std::int16_t RequesterDialog::Requester(Widget& owner, int numentries) {
+std::optional<int> RequesterDialog::Requester(Widget& owner, std::span<const std::string> entries) {
     // Each call starts afresh: list at its top, first entry selected, buttons normal.
-    count_ = static_cast<std::int16_t>(numentries);
+    entries_ = entries.first(std::min(entries.size(), kMaxEntries));
+    count_ = static_cast<std::int16_t>(entries_.size());
     top_ = 0;
     ResetButtons();
     selected_ = count_ >= 1 ? 0 : -1;
     result_ = -1;
     ShowRows();
     ShowModal(owner);
+    entries_ = {};
+    if (result_ < 0) return std::nullopt;
     return result_;
 }
 
@@ -48,7 +53,7 @@ void RequesterDialog::ShowRows() {
     }
     if (count_ == 0) return;
     for (int r = 0; r < L::kRows && top_ + r < count_; ++r) {
-        slot_[r]->SetText(frontEnd_.requesterList[top_ + r]);
+        slot_[r]->SetText(entries_[top_ + r]);
         slot_[r]->SetBackground(L::kSelectedBack, top_ + r == selected_);
     }
 }
@@ -104,13 +109,6 @@ void RequesterDialog::OnRowDoubleClick(int r) {
     selected_ = top_ + r;
     result_ = static_cast<std::int16_t>(selected_);
     Close();
-}
-
-std::int16_t FrontEnd::Requester(Widget& owner, int numentries) {
-    return requester().Requester(owner, numentries);
-}
-RequesterDialog& FrontEnd::requester() {
-    return Lazily(requester_);
 }
 
 }  // namespace altavex

@@ -1,21 +1,28 @@
-// The list requester: six rows of RequesterList at a time with scroll arrows, a tick to confirm
-// and a cross to cancel. Returns the chosen position or -1. Driven by the mouse alone.
+// The list requester: six rows of the caller's entries at a time with scroll arrows, a tick to
+// confirm and a cross to cancel. Returns the chosen position, or nothing when the player
+// cancelled. Driven by the mouse alone.
 #pragma once
 
 #include "dialogs/dialog.h"
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 
 namespace altavex {
 
 class RequesterDialog final : public Dialog {
 public:
-    explicit RequesterDialog(FrontEnd& frontEnd);
+    explicit RequesterDialog(UiContext& ui);
 
-    // The position of the chosen entry of RequesterList (0 to numentries - 1), or -1 when the
-    // player cancelled. Does not return before the requester closed.
-    std::int16_t Requester(Widget& owner, int numentries);
+    // The most entries it lists; further ones are left out.
+    static constexpr std::size_t kMaxEntries = 1025;
+
+    // The position of the chosen entry, or nothing when the player cancelled. Does not return
+    // before the requester closed.
+    std::optional<int> Requester(Widget& owner, std::span<const std::string> entries);
 
     // What the player sees, for tests.
     const std::string& RowText(int r) const { return slot_[r]->Text(); }
@@ -34,6 +41,7 @@ private:
     void OnRowDoubleClick(int r);
 
     std::array<std::unique_ptr<Label>, 6> slot_;
+    std::span<const std::string> entries_;  // while the requester is up
     std::int16_t count_ = 0;
     int top_ = 0;
     int selected_ = -1;

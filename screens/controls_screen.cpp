@@ -4,11 +4,9 @@
 #include "screens/controls_layout.h"
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"
-#include "support/korsupport.h"
 #include "ui/background_window.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace altavex {
 
@@ -20,7 +18,6 @@ enum Button { kBack = 0, kHouse = 1, kScrollUp = 2, kScrollDown = 3, kDefaults =
 
 constexpr std::uint32_t kScrollFirstMs = 200;
 constexpr std::uint32_t kScrollRepeatMs = 50;
-constexpr std::size_t kNameBufferSize = 255;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -30,30 +27,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ControlsScreen& FrontEnd::controlsScreen() {
-    return Lazily(controlsScreen_);
-}
-
-std::string CaptureControl(FrontEnd& frontEnd) {
-    std::int32_t input = 0, extra = 0;
-    if (GetControl(frontEnd.window(), &input, &extra) == 0) return "Error";
-    char buffer[kNameBufferSize];
-    std::memset(buffer, ' ', sizeof buffer);
-    GetControlName(input, buffer);
-    const char* end = static_cast<const char*>(std::memchr(buffer, '\0', sizeof buffer));
-    if (end == nullptr) return {};
-    return Cp1252ToUtf8(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-}
-
-ControlsScreen::ControlsScreen(FrontEnd& frontEnd)
-    : MenuScreen(frontEnd, kControlsLayout),
-      captureControl([&frontEnd] { return CaptureControl(frontEnd); }),
+ControlsScreen::ControlsScreen(ScreenContext& context)
+    : MenuScreen(context.ui, kControlsLayout),
+      captureControl([&context] { return context.support.CaptureControl(); }),
+      context_(context),
       message_(this, L::kMessage),
       messageLabel_(this, L::kMessageLabel, FontStyle{FontFace::Arial, L::kRowPoints, true}, L::kMessageColour,
                     Align::Centre),
       hiddenInput_(this, L::kHiddenInput, FontStyle{FontFace::Arial, L::kRowPoints, false}, {0, 0, 0}, {0, 0, 0}),
-      scrollTimerUp_(frontEnd.loop(), kScrollFirstMs, [this] { OnScrollTimerUp(); }),
-      scrollTimerDown_(frontEnd.loop(), kScrollFirstMs, [this] { OnScrollTimerDown(); }) {
+      scrollTimerUp_(context.ui.loop(), kScrollFirstMs, [this] { OnScrollTimerUp(); }),
+      scrollTimerDown_(context.ui.loop(), kScrollFirstMs, [this] { OnScrollTimerDown(); }) {
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnControlsBackdropMouseMove(); };
     for (int row = 0; row < L::kRows; ++row) {
         action_[row] = std::make_unique<Label>(
@@ -64,7 +47,7 @@ ControlsScreen::ControlsScreen(FrontEnd& frontEnd)
         contlab_[row]->onMouseMove = [this, row](const MouseArgs&) { OnRowMouseMove(row); };
         contlab_[row]->onClick = [this, row] { OnRowClick(row); };
     }
-    message_.SetPicture(frontEnd.images().Get("res\\controls_message.jpg"));
+    message_.SetPicture(context.ui.images.Get("res\\controls_message.jpg"));
     messageLabel_.SetWordWrap(true);
     // The panel lies over the rows and stays until the input is in.
     message_.BringToFront();
@@ -95,13 +78,13 @@ void ControlsScreen::ShowScreen() {
     Show();
     BringToFront();
     HideMessage();
-    frontEnd_.gui().SetFocus(&hiddenInput_);
-    frontEnd_.ProcessPendingEvents();
+    ui_.gui.SetFocus(&hiddenInput_);
+    ui_.loop().ProcessPendingEvents();
     PlaySound("\\res\\newpage.wav", PlayMode::Async);
 }
 
 void ControlsScreen::ShowList() {
-    const auto& entries = frontEnd_.controls.entries;
+    const auto& entries = context_.run.controls.entries;
     for (int row = 0; row < L::kRows; ++row) {
         const std::size_t e = static_cast<std::size_t>(topRow_ + row);
         if (e >= entries.size()) {
@@ -120,7 +103,7 @@ void ControlsScreen::ShowList() {
 }
 
 void ControlsScreen::ShowMessage() {
-    messageLabel_.SetText(frontEnd_.texts[L::kMessageText]);
+    messageLabel_.SetText(context_.run.texts[L::kMessageText]);
     message_.Show();
     messageLabel_.Show();
 }
@@ -131,12 +114,11 @@ void ControlsScreen::HideMessage() {
 }
 
 void ControlsScreen::SetEscape(bool enabled) {
-    frontEnd_.backgroundFullscreen().SetEscape(enabled);
-    frontEnd_.backgroundWindowed().SetEscape(enabled);
+    ui_.backgrounds.SetEscape(enabled);
 }
 
 bool ControlsScreen::CanScrollDown() const {
-    return topRow_ + L::kRows < static_cast<int>(frontEnd_.controls.entries.size());
+    return topRow_ + L::kRows < static_cast<int>(context_.run.controls.entries.size());
 }
 
 void ControlsScreen::StopScrolling() {
@@ -218,23 +200,23 @@ void ControlsScreen::OnScrollTimerDown() {
 void ControlsScreen::OnRowClick(int row) {
     const int entry = topRow_ + row;
     // A row below the last entry has nothing to bind to.
-    if (entry >= static_cast<int>(frontEnd_.controls.entries.size())) return;
+    if (entry >= static_cast<int>(context_.run.controls.entries.size())) return;
 
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
-    frontEnd_.gui().RedrawIfDirty();
+    ui_.gui.RedrawIfDirty();
     ShowMessage();
-    frontEnd_.gui().RedrawIfDirty();
+    ui_.gui.RedrawIfDirty();
     SetEscape(false);
 
     std::string name;
     while (name.empty()) name = captureControl();
     if (EqualsIgnoringCase(name, "ESC")) {
         HideMessage();
-        frontEnd_.gui().RedrawIfDirty();
+        ui_.gui.RedrawIfDirty();
         SetEscape(true);
         return;
     }
-    frontEnd_.gui().RedrawIfDirty();
+    ui_.gui.RedrawIfDirty();
     SetEscape(true);
     HideMessage();
     BindControl(entry, name);
@@ -242,15 +224,15 @@ void ControlsScreen::OnRowClick(int row) {
 }
 
 void ControlsScreen::BindControl(int e, const std::string& name) {
-    ControlEntry& entry = frontEnd_.controls.entries[e];
-    frontEnd_.controls.changedByPlayer = true;
+    ControlEntry& entry = context_.run.controls.entries[e];
+    context_.run.controls.changedByPlayer = true;
     if (EqualsIgnoringCase(name, "DEL")) {
         entry.userAction = "None";
         entry.secondUserAction.clear();
         return;
     }
     // The same input may be bound to several controls: the player is only told.
-    if (frontEnd_.controls.ControlInUse(name, e) == 1) frontEnd_.MessageBox(frontEnd_.texts[76], 0, *this);
+    if (context_.run.controls.ControlInUse(name, e) == 1) context_.dialogs.MessageBox(context_.run.texts[76], 0, *this);
     if (name == entry.userAction || name == entry.secondUserAction || EqualsIgnoringCase(entry.userAction, "NONE")) {
         entry.userAction = name;
         entry.secondUserAction.clear();
@@ -265,27 +247,27 @@ void ControlsScreen::BindControl(int e, const std::string& name) {
 
 void ControlsScreen::OnActiveButtonClick(int i) {
     if (i != kBack && i != kHouse && i != kDefaults) return;
-    frontEnd_.gui().RedrawIfDirty();
+    ui_.gui.RedrawIfDirty();
     HideHelp();
     helpTimer_.Stop();
     ClearButtons();
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
     switch (i) {
         case kBack:
-            frontEnd_.controls.SaveControls("controls.ini");
-            frontEnd_.optionsScreen().ShowScreen();
+            context_.run.controls.SaveControls("controls.ini");
+            context_.screens.optionsScreen().ShowScreen();
             Hide();
             break;
         case kHouse:
-            frontEnd_.controls.SaveControls("controls.ini");
-            frontEnd_.mainMenu().ShowScreen();
+            context_.run.controls.SaveControls("controls.ini");
+            context_.screens.mainMenu().ShowScreen();
             Hide();
             break;
         case kDefaults:
-            if (frontEnd_.MessageBox(frontEnd_.texts[77], 1, *this) == 0) {
+            if (context_.dialogs.MessageBox(context_.run.texts[77], 1, *this) == 0) {
                 // Unlike reading into an emptied table, this keeps the bindings in use when the
                 // defaults file cannot be read whole.
-                frontEnd_.controls.ReplaceWithDefaults(frontEnd_.paths.frontEndDir + "\\res\\defcont.ini");
+                context_.run.controls.ReplaceWithDefaults(context_.run.paths.frontEndDir + "\\res\\defcont.ini");
                 topRow_ = 0;
                 ShowList();
             }

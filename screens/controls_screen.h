@@ -4,6 +4,7 @@
 // bindings are written to "controls.ini" when the player leaves.
 #pragma once
 
+#include "screens/screen_context.h"
 #include "ui/menu_screen.h"
 
 #include <array>
@@ -15,7 +16,7 @@ namespace altavex {
 
 class ControlsScreen final : public MenuScreen {
 public:
-    explicit ControlsScreen(FrontEnd& frontEnd);
+    explicit ControlsScreen(ScreenContext& context);
 
     void ShowScreen();
 
@@ -53,6 +54,7 @@ private:
     bool CanScrollDown() const;
     void BindControl(int entry, const std::string& name);
 
+    ScreenContext& context_;
     std::array<std::unique_ptr<Label>, 12> action_;
     std::array<std::unique_ptr<Label>, 12> contlab_;
     Picture message_;
@@ -65,6 +67,6 @@ private:
 };
 
 // The support library's capture: GetControl with the front end's window, then GetControlName.
-std::string CaptureControl(FrontEnd& frontEnd);
+std::string CaptureControl(ScreenContext& context);
 
 }  // namespace altavex

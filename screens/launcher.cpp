@@ -1,10 +1,7 @@
 #include "screens/launcher.h"
 
-#include "app/program_end.h"
-#include "app/startup.h"
+#include "app/core/program_end.h"
 #include "platform/core/number_text.h"
-#include "support/korsupport.h"
-#include "ui/background_window.h"
 
 #include <algorithm>
 
@@ -24,91 +21,76 @@ TextField BlankPadded(std::string text) {
 
 }  // namespace
 
-Launcher::Launcher(FrontEnd& frontEnd) : Widget(nullptr, {0, 0, 6, 6}), frontEnd_(frontEnd) {
-    SetVisible(false);
-    SetParent(&frontEnd.background());
-}
-
 void Launcher::PrepareLaunch() {
-    LoadInstallPaths(frontEnd_);
-    SetWaveOutVolume(frontEnd_.savedWaveVolume);
-    MLT_CloseResources();
+    context_.screens.LoadInstallPaths();
+    context_.support.SetWaveVolume(context_.run.savedWaveVolume);
+    context_.support.CloseResources();
 }
 
 GameLaunchRecord Launcher::CommonRecord(std::int32_t key1, std::int32_t key2) const {
-    const FrontSettings& s = frontEnd_.settings;
+    const FrontSettings& s = context_.run.settings;
     GameLaunchRecord record;
     record.gameDirectory = WithTerminator(s.exePath);
     record.gameCommand = WithTerminator(s.exeFile + " -pX");
     record.soundVolume = s.soundvolume;
-    record.soundDevice = frontEnd_.soundDeviceOption;
+    record.soundDevice = context_.run.soundDeviceOption;
     record.musicVolume = s.musicvolume;
-    record.musicDevice = frontEnd_.musicDeviceIndex;
+    record.musicDevice = context_.run.musicDeviceIndex;
     record.gameMode = key1;
     record.checkCode = key2;
-    record.screenMode = frontEnd_.displays.currentMode;
+    record.screenMode = context_.run.displays.currentMode;
     record.cloudDetail = s.clouddetail;
     return record;
 }
 
-void Launcher::LaunchGame(const std::string& msnfile, std::int32_t key1, std::int32_t key2,
-                          const std::string& pilotName, std::int16_t pilotNat, std::int16_t difficulty, bool quickstart,
-                          std::int16_t realism, bool record, const std::string& recordFile, std::int16_t plane) {
+void Launcher::LaunchGame(const MissionLaunch& mission) {
     PrepareLaunch();
-    GameLaunchRecord launch = CommonRecord(key1, key2);
-    launch.playerName = WithTerminator(pilotName);
-    launch.missionFile = WithTerminator(msnfile);
-    launch.difficulty = difficulty;
-    launch.realism = realism;
-    launch.quickStart = quickstart ? 1 : 0;
-    launch.recordingMode = record ? 1 : 0;
-    launch.recordingFile = BlankPadded(recordFile);
-    launch.aircraft = plane;
-    launch.nation = pilotNat;
+    GameLaunchRecord launch = CommonRecord(mission.gameMode, mission.checkCode);
+    launch.playerName = WithTerminator(mission.pilotName);
+    launch.missionFile = WithTerminator(mission.missionFile);
+    launch.difficulty = mission.difficulty;
+    launch.realism = mission.realism;
+    launch.quickStart = mission.quickStart ? 1 : 0;
+    launch.recordingMode = mission.record ? 1 : 0;
+    launch.recordingFile = BlankPadded(mission.recordFile);
+    launch.aircraft = mission.plane;
+    launch.nation = mission.pilotNation;
     Start(launch);
 }
 
-void Launcher::LaunchGameReplay(std::int32_t key1, std::int32_t key2, const std::string& recordFile) {
+void Launcher::LaunchGameReplay(const ReplayLaunch& replay) {
     PrepareLaunch();
-    GameLaunchRecord launch = CommonRecord(key1, key2);
+    GameLaunchRecord launch = CommonRecord(replay.gameMode, replay.checkCode);
     launch.playerName = BlankPadded("");
     launch.missionFile = BlankPadded(kReplayMission);
     launch.recordingMode = 2;
-    launch.recordingFile = BlankPadded(recordFile);
+    launch.recordingFile = BlankPadded(replay.recordFile);
     Start(launch);
 }
 
-void Launcher::LaunchNetworkGame(const std::string& msnfile, std::int32_t key1, std::int32_t key2,
-                                 const std::string& pilotName, bool dedicated, std::int16_t nationality,
-                                 std::int16_t plane, const std::string& optionstring,
-                                 std::span<const std::uint8_t, kNetworkSessionDataSize> netGameInfo) {
+void Launcher::LaunchNetworkGame(const NetworkLaunch& network) {
     PrepareLaunch();
-    GameLaunchRecord launch = CommonRecord(key1, key2);
-    launch.playerName = WithTerminator(pilotName);
-    launch.missionFile = WithTerminator(msnfile);
+    GameLaunchRecord launch = CommonRecord(network.gameMode, network.checkCode);
+    launch.playerName = WithTerminator(network.pilotName);
+    launch.missionFile = WithTerminator(network.missionFile);
     launch.networkGame = 1;
-    std::copy(netGameInfo.begin(), netGameInfo.end(), launch.networkSessionData.begin());
+    launch.networkSessionData = network.netGameInfo;
     launch.recordingFile = BlankPadded("");
-    launch.dedicatedServer = dedicated ? 1 : 0;
-    launch.aircraft = plane;
-    launch.nation = nationality;
-    launch.options = BlankPadded(optionstring);
+    launch.dedicatedServer = network.dedicated ? 1 : 0;
+    launch.aircraft = network.plane;
+    launch.nation = network.nationality;
+    launch.options = BlankPadded(network.options);
     Start(launch);
 }
 
 void Launcher::Start(const GameLaunchRecord& record) {
-    const auto bytes = EncodeGameLaunchRecord(record);
-    const std::int32_t result = StartGame(0, bytes.data());
+    const std::int32_t result = context_.support.StartGame(record);
     if (result != 0) {
-        frontEnd_.SystemMessage("StartGame returned " + NumberText(result));
+        context_.systemMessage("StartGame returned " + NumberText(result));
         EndProgram(kGameNotStartedStatus);
     }
     // The settings are not saved and the display is not restored: the game takes over.
     EndProgram(0);
-}
-
-Launcher& FrontEnd::launcher() {
-    return Lazily(launcher_);
 }
 
 }  // namespace altavex

@@ -1,35 +1,60 @@
-// The launcher: the front end's second way out. An invisible 6 x 6 screen whose three operations
-// fill the launch record with the player's choices and the current settings, hand it to the
-// support library to start the game, and end the front end. None of them returns: the game
-// starts the front end again with "fromgame" after the flight.
+// The launcher: the front end's second way out. Each launch fills the launch record with what the
+// caller describes and the current settings, hands it to the support library to start the game,
+// and ends the front end. None of them returns: the game starts the front end again with
+// "fromgame" after the flight.
 #pragma once
 
-#include "app/front_end.h"
-#include "platform/widget.h"
+#include "screens/screen_context.h"
 #include "support/records/game_launch_record.h"
 
+#include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace altavex {
 
-class Launcher final : public Widget {
-public:
-    explicit Launcher(FrontEnd& frontEnd);
+// A single-player mission, as the briefing screen starts it.
+struct MissionLaunch {
+    std::string missionFile{};
+    std::int32_t gameMode = 0;   // key1
+    std::int32_t checkCode = 0;  // key2, an entry of LaunchCodeTable
+    std::string pilotName{};
+    std::int16_t pilotNation = 0;
+    std::int16_t difficulty = 0;
+    bool quickStart = false;
+    std::int16_t realism = 0;
+    bool record = false;
+    std::string recordFile{};
+    std::int16_t plane = -1;  // -1: the caller has none
+};
 
-    // A single-player mission from the briefing screen; `plane` -1 when the caller has none.
-    [[noreturn]] void LaunchGame(const std::string& msnfile, std::int32_t key1, std::int32_t key2,
-                                 const std::string& pilotName, std::int16_t pilotNat, std::int16_t difficulty,
-                                 bool quickstart, std::int16_t realism, bool record, const std::string& recordFile,
-                                 std::int16_t plane = -1);
-    // The replay of a recorded flight.
-    [[noreturn]] void LaunchGameReplay(std::int32_t key1, std::int32_t key2, const std::string& recordFile);
-    // A network game; `netGameInfo` is the lobby's shared session data as it crosses to the game.
-    [[noreturn]] void LaunchNetworkGame(const std::string& msnfile, std::int32_t key1, std::int32_t key2,
-                                        const std::string& pilotName, bool dedicated, std::int16_t nationality,
-                                        std::int16_t plane, const std::string& optionstring,
-                                        std::span<const std::uint8_t, kNetworkSessionDataSize> netGameInfo);
+// The replay of a recorded flight.
+struct ReplayLaunch {
+    std::int32_t gameMode = 0;
+    std::int32_t checkCode = 0;
+    std::string recordFile{};
+};
+
+// A network game; `netGameInfo` is the lobby's shared session data as it crosses to the game.
+struct NetworkLaunch {
+    std::string missionFile{};
+    std::int32_t gameMode = 0;
+    std::int32_t checkCode = 0;
+    std::string pilotName{};
+    bool dedicated = false;
+    std::int16_t nationality = 0;
+    std::int16_t plane = 0;
+    std::string options{};
+    std::array<std::uint8_t, kNetworkSessionDataSize> netGameInfo{};
+};
+
+class Launcher {
+public:
+    explicit Launcher(ScreenContext& context) : context_(context) {}
+
+    [[noreturn]] void LaunchGame(const MissionLaunch& launch);
+    [[noreturn]] void LaunchGameReplay(const ReplayLaunch& launch);
+    [[noreturn]] void LaunchNetworkGame(const NetworkLaunch& launch);
 
     // The exit status when the game could not be started.
     static constexpr int kGameNotStartedStatus = 2;
@@ -42,7 +67,7 @@ private:
     GameLaunchRecord CommonRecord(std::int32_t key1, std::int32_t key2) const;
     [[noreturn]] void Start(const GameLaunchRecord& record);
 
-    FrontEnd& frontEnd_;
+    ScreenContext& context_;
 };
 
 }  // namespace altavex

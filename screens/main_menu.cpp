@@ -1,15 +1,13 @@
 #include "screens/main_menu.h"
 
-#include "app/program_end.h"
-#include "app/startup.h"
+#include "app/core/program_end.h"
+#include "dialogs/requester.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "screens/briefing_screen.h"
 #include "screens/launcher.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
-#include "support/korsupport.h"
-#include "support/records/byte_codec.h"
 #include "support/records/game_launch_record.h"
 
 #include <algorithm>
@@ -44,57 +42,52 @@ std::int16_t To16Bits(std::int32_t value) {
 
 }  // namespace
 
-MainMenu::MainMenu(FrontEnd& frontEnd)
-    : MenuScreen(frontEnd, kMainMenuLayout),
+MainMenu::MainMenu(ScreenContext& context)
+    : MenuScreen(context.ui, kMainMenuLayout),
+      context_(context),
       verLabel_(this, kVersionLabel, FontStyle{FontFace::SmallFonts, 6, false}, kVersionColour, Align::Right) {
     verLabel_.onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
 }
 
 void MainMenu::GetFromGameData() {
-    if (frontEnd_.commandLine != "fromgame") return;
-    std::array<std::uint8_t, kFrontEndReturnRecordSize> record{};
-    PutInt32(record, 0, static_cast<std::int32_t>(kFrontEndReturnRecordSize));
-    const std::int32_t result = GetFrontEndParams(record.data());
-    if (result != 0) {
+    if (context_.run.commandLine != "fromgame") return;
+    const SupportLibrary::FromGame fromGame = context_.support.FrontEndParams();
+    if (fromGame.result != 0) {
         // The settings are loaded later, by the main menu's load, so logging is still off here.
-        frontEnd_.Log("ERROR! passed parameters check sum error.");
-        frontEnd_.SystemMessage("GetFrontEndParams failed with " + NumberText(result));
+        context_.run.Log("ERROR! passed parameters check sum error.");
+        context_.systemMessage("GetFrontEndParams failed with " + NumberText(fromGame.result));
         EndProgram(1);
     }
-    fromGame_ = DecodeFrontEndReturnRecord(record);
+    fromGame_ = fromGame.record;
 }
 
 void MainMenu::ResumeFromGame() {
-    FrontSettings& settings = frontEnd_.settings;
+    FrontSettings& settings = context_.run.settings;
     if (fromGame_) {
         // The wave volume set at start-up stays: only the settings take the game's values.
         settings.clouddetail = To16Bits(fromGame_->cloudDetail);
         settings.soundvolume = To16Bits(fromGame_->soundVolume);
         settings.musicvolume = To16Bits(fromGame_->musicVolume);
     }
-    frontEnd_.Log("'fromgame' found in startup parameter");
-    if (settings.success) frontEnd_.Log("Ini set CHEAT = TRUE");
-    if (settings.maxscore) frontEnd_.Log("Ini set SCORE = TRUE");
+    context_.run.Log("'fromgame' found in startup parameter");
+    if (settings.success) context_.run.Log("Ini set CHEAT = TRUE");
+    if (settings.maxscore) context_.run.Log("Ini set SCORE = TRUE");
     // A mode changed in the game is overruled by the front end's own mode, which becomes the
     // preference.
-    const DisplayDeviceTable& displays = frontEnd_.displays;
-    const DisplayDevice* device = displays.Current();
-    if (fromGame_ && fromGame_->screenMode != displays.currentMode && device && displays.currentMode >= 0) {
-        const ScreenMode& mode = device->modes[displays.currentMode];
-        WriteSetting(frontEnd_.SettingsFile(), "resolution", "preferredX", NumberText(mode.width));
-        WriteSetting(frontEnd_.SettingsFile(), "resolution", "preferredY", NumberText(mode.height));
-    }
+    const DisplayDeviceTable& displays = context_.run.displays;
+    if (fromGame_ && fromGame_->screenMode != displays.currentMode)
+        WritePreferredMode(displays, context_.run.SettingsFile());
     fromGame_.reset();
-    frontEnd_.Log("Return KEY is " + NumberText(kReplayGameMode));
-    frontEnd_.Log("going to... MAIN MENU");
+    context_.run.Log("Return KEY is " + NumberText(kReplayGameMode));
+    context_.run.Log("going to... MAIN MENU");
 }
 
 void MainMenu::Load() {
     PrepareAndAttach();
-    LoadStartupState(frontEnd_);
-    verLabel_.SetText(frontEnd_.version);
-    frontEnd_.ProcessPendingEvents();
-    frontEnd_.launcher();
+    context_.screens.LoadStartupState();
+    verLabel_.SetText(context_.run.version);
+    ui_.loop().ProcessPendingEvents();
+    context_.screens.launcher();
 
     ClearButtons();
     ClearBulbs();
@@ -102,18 +95,18 @@ void MainMenu::Load() {
     buttonAvailable_[kUnused] = false;
     LoadMenuScreen();
 
-    if (frontEnd_.commandLine.empty()) {
-        frontEnd_.Log("No command line parameter found");
+    if (context_.run.commandLine.empty()) {
+        context_.run.Log("No command line parameter found");
     } else {
-        frontEnd_.Log("Command line parameter is " + frontEnd_.commandLine);
+        context_.run.Log("Command line parameter is " + context_.run.commandLine);
     }
-    if (frontEnd_.commandLine == "fromgame") {
+    if (context_.run.commandLine == "fromgame") {
         ResumeFromGame();
     } else {
         // The intro and logo are played here on a normal start once movies exist.
     }
     Show();
-    frontEnd_.gui().SetFocus(nullptr);
+    ui_.gui.SetFocus(nullptr);
 }
 
 void MainMenu::ShowScreen() {
@@ -121,7 +114,7 @@ void MainMenu::ShowScreen() {
 }
 
 bool MainMenu::EndsAfterLighting(int i) const {
-    return i == kMedal || (i == kDatabase && !frontEnd_.settings.database);
+    return i == kMedal || (i == kDatabase && !context_.run.settings.database);
 }
 
 void MainMenu::OnActiveButtonClick(int i) {
@@ -139,7 +132,7 @@ void MainMenu::OnActiveButtonClick(int i) {
             break;
         case kOptions:
             ClickPart();
-            frontEnd_.optionsScreen().ShowScreen();
+            context_.screens.optionsScreen().ShowScreen();
             Hide();
             break;
         case kReplay:
@@ -147,16 +140,16 @@ void MainMenu::OnActiveButtonClick(int i) {
             ReplayRecording();
             break;
         case kDatabase:
-            if (frontEnd_.settings.database) ClickPart();
+            if (context_.run.settings.database) ClickPart();
             break;
         case kQuit:
-            frontEnd_.ProcessPendingEvents();
+            ui_.loop().ProcessPendingEvents();
             ClearBulbs();
             bulbTimer_.Stop();
             helpTimer_.Stop();
             HideHelp();
             PlaySound("\\res\\click1.wav", PlayMode::Sync);
-            ExitFrontEnd(frontEnd_, true);
+            context_.screens.ExitFrontEnd(true);
             break;
         default:
             break;  // the medal button and the unused one do nothing
@@ -164,24 +157,24 @@ void MainMenu::OnActiveButtonClick(int i) {
 }
 
 void MainMenu::ReplayRecording() {
-    const int found = ListFiles(frontEnd_, "*.rec");
-    if (found == 0) {
-        frontEnd_.MessageBox(frontEnd_.texts[297], 0, *this);
+    const std::vector<std::string> recordings = ListFiles("*.rec");
+    if (recordings.empty()) {
+        context_.dialogs.MessageBox(context_.run.texts[297], 0, *this);
         return;
     }
-    const int chosen = frontEnd_.Requester(*this, found);
-    if (chosen == -1) return;
-    frontEnd_.launcher().LaunchGameReplay(kReplayGameMode, frontEnd_.launchCodes[3], frontEnd_.requesterList[chosen]);
+    const std::optional<int> chosen = context_.dialogs.Requester(*this, recordings);
+    if (!chosen) return;
+    context_.screens.launcher().LaunchGameReplay(
+        {.gameMode = kReplayGameMode, .checkCode = context_.run.launchCodes[3], .recordFile = recordings[*chosen]});
 }
 
-int ListFiles(FrontEnd& frontEnd, std::string_view pattern) {
+std::vector<std::string> ListFiles(std::string_view pattern) {
     std::vector<std::string> names = ListFiles(std::filesystem::current_path(), pattern);
     // A name that the launch record cannot carry whole would start the game on a file it cannot
     // find: such recordings are not offered.
     std::erase_if(names, [](const std::string& name) { return !FitsRecordingFileField(name); });
-    const int count = static_cast<int>(std::min(names.size(), frontEnd.requesterList.size()));
-    for (int i = 0; i < count; ++i) frontEnd.requesterList[i] = names[i];
-    return count;
+    if (names.size() > RequesterDialog::kMaxEntries) names.resize(RequesterDialog::kMaxEntries);
+    return names;
 }
 
 }  // namespace altavex

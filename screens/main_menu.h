@@ -3,16 +3,19 @@
 // the game or sees the intro first.
 #pragma once
 
+#include "screens/screen_context.h"
 #include "support/records/front_end_return_record.h"
 #include "ui/menu_screen.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace altavex {
 
 class MainMenu final : public MenuScreen {
 public:
-    explicit MainMenu(FrontEnd& frontEnd);
+    explicit MainMenu(ScreenContext& context);
 
     // Fetches what the game handed back when the command line is "fromgame"; called by the entry
     // routine before the main menu loads.
@@ -29,12 +32,13 @@ private:
     void ResumeFromGame();
     void ReplayRecording();
 
+    ScreenContext& context_;
     Label verLabel_;
     std::optional<FrontEndReturnRecord> fromGame_;
 };
 
-// The names of the files in the working directory that match `pattern`, into RequesterList from
-// position 0, at most 1025; returns how many.
-int ListFiles(FrontEnd& frontEnd, std::string_view pattern);
+// The names of the files in the working directory that match `pattern`, as many as the list
+// requester shows.
+std::vector<std::string> ListFiles(std::string_view pattern);
 
 }  // namespace altavex

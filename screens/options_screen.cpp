@@ -16,11 +16,7 @@ constexpr int kMinimumWidth = 640;
 
 }  // namespace
 
-OptionsScreen& FrontEnd::optionsScreen() {
-    return Lazily(optionsScreen_);
-}
-
-OptionsScreen::OptionsScreen(FrontEnd& frontEnd) : MenuScreen(frontEnd, kOptionsLayout) {}
+OptionsScreen::OptionsScreen(ScreenContext& context) : MenuScreen(context.ui, kOptionsLayout), context_(context) {}
 
 void OptionsScreen::Load() {
     PrepareAndAttach();
@@ -36,16 +32,16 @@ void OptionsScreen::ShowScreen() {
 }
 
 void OptionsScreen::SetHelpTexts() {
-    for (int i = 0; i < ButtonCount(); ++i) helpLabel_[i]->SetText(frontEnd_.texts[kOptionsButtons[i].helpText]);
-    const DisplayDeviceTable& displays = frontEnd_.displays;
+    for (int i = 0; i < ButtonCount(); ++i) helpLabel_[i]->SetText(context_.run.texts[kOptionsButtons[i].helpText]);
+    const DisplayDeviceTable& displays = context_.run.displays;
     const DisplayDevice* device = displays.Current();
     if (device == nullptr || displays.currentMode < 0) {
-        helpLabel_[kResolution]->SetText(frontEnd_.texts[66]);
+        helpLabel_[kResolution]->SetText(context_.run.texts[66]);
         return;
     }
     // Each number keeps its leading blank: "Screen resolution:  640 x  480".
     const ScreenMode& mode = device->modes[displays.currentMode];
-    helpLabel_[kResolution]->SetText(frontEnd_.texts[62] + " " + NumberText(mode.width) + " x " +
+    helpLabel_[kResolution]->SetText(context_.run.texts[62] + " " + NumberText(mode.width) + " x " +
                                      NumberText(mode.height));
 }
 
@@ -53,11 +49,11 @@ void OptionsScreen::OnActiveButtonClick(int i) {
     ClickPart();
     switch (i) {
         case kControls:
-            frontEnd_.controlsScreen().ShowScreen();
+            context_.screens.controlsScreen().ShowScreen();
             Hide();
             break;
         case kSound:
-            frontEnd_.soundScreen().ShowScreen();
+            context_.screens.soundScreen().ShowScreen();
             Hide();
             break;
         case kResolution:
@@ -65,7 +61,7 @@ void OptionsScreen::OnActiveButtonClick(int i) {
             break;
         case kHouse:
         case kBack:
-            frontEnd_.mainMenu().ShowScreen();
+            context_.screens.mainMenu().ShowScreen();
             Hide();
             break;
         default:
@@ -77,34 +73,26 @@ void OptionsScreen::ChooseResolution() {
     helpLabel_[kResolution]->Hide();
     ClearButtons();
 
-    DisplayDeviceTable& displays = frontEnd_.displays;
+    DisplayDeviceTable& displays = context_.run.displays;
     const DisplayDevice* device = displays.Current();
     if (device == nullptr) {
-        frontEnd_.MessageBox(frontEnd_.texts[65], 0, *this);
+        context_.dialogs.MessageBox(context_.run.texts[65], 0, *this);
         return;
     }
-    int count = 0;
+    std::vector<ScreenMode> offered;
+    std::vector<std::string> entries;
     for (int m = 0; m < ModeCount(*device); ++m) {
         const ScreenMode& mode = device->modes[m];
         if (mode.width * 3 == mode.height * 4 && mode.width >= kMinimumWidth) {
-            frontEnd_.requesterList[count++] = NumberText(mode.width) + " x " + NumberText(mode.height);
+            offered.push_back(mode);
+            entries.push_back(NumberText(mode.width) + " x " + NumberText(mode.height));
         }
     }
-    const int chosen = frontEnd_.Requester(*this, count);
-    if (chosen < 0) return;
+    const std::optional<int> chosen = context_.dialogs.Requester(*this, entries);
+    if (!chosen) return;
+    SelectScreenMode(displays, offered[*chosen].width, offered[*chosen].height);
 
-    const std::string& entry = frontEnd_.requesterList[chosen];
-    const auto separator = entry.find(" x ");
-    const int width = static_cast<int>(LeadingNumber(entry));
-    const int height =
-        separator == std::string::npos ? 0 : static_cast<int>(LeadingNumber(entry.substr(separator + 3)));
-    SelectScreenMode(displays, width, height);
-
-    if (displays.currentMode >= 0) {
-        const ScreenMode& mode = device->modes[displays.currentMode];
-        WriteSetting(frontEnd_.SettingsFile(), "resolution", "preferredX", NumberText(mode.width));
-        WriteSetting(frontEnd_.SettingsFile(), "resolution", "preferredY", NumberText(mode.height));
-    }
+    WritePreferredMode(displays, context_.run.SettingsFile());
     SetHelpTexts();
 }
 

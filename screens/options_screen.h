@@ -2,13 +2,14 @@
 // the screen resolution, which is chosen here with the list requester.
 #pragma once
 
+#include "screens/screen_context.h"
 #include "ui/menu_screen.h"
 
 namespace altavex {
 
 class OptionsScreen final : public MenuScreen {
 public:
-    explicit OptionsScreen(FrontEnd& frontEnd);
+    explicit OptionsScreen(ScreenContext& context);
 
     void ShowScreen();
 
@@ -21,6 +22,7 @@ private:
     // Help texts from the text table; button 2's names the current screen mode.
     void SetHelpTexts();
 
+    ScreenContext& context_;
     bool loaded_ = false;
 };
 

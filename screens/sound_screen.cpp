@@ -1,11 +1,10 @@
 #include "screens/sound_screen.h"
 
-#include "app/sound_devices.h"
+#include "app/core/sound_devices.h"
 #include "platform/core/number_text.h"
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"
 #include "screens/sound_layout.h"
-#include "support/korsupport.h"
 
 #include <algorithm>
 
@@ -26,16 +25,13 @@ bool OnScreen(const Rect& r) {
 
 }  // namespace
 
-SoundScreen& FrontEnd::soundScreen() {
-    return Lazily(soundScreen_);
-}
-
-SoundScreen::SoundScreen(FrontEnd& frontEnd)
-    : MenuScreen(frontEnd, kSoundLayout),
+SoundScreen::SoundScreen(ScreenContext& context)
+    : MenuScreen(context.ui, kSoundLayout),
+      context_(context),
       sfxVolLabel_(this, L::kSfxDigit, FontStyle{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest, Align::Centre),
       musicVolLabel_(this, L::kMusicDigit, FontStyle{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest,
                      Align::Centre),
-      lampTimer_(frontEnd.loop(), kLampStepMs, [this] { OnLampTimer(); }) {
+      lampTimer_(context.ui.loop(), kLampStepMs, [this] { OnLampTimer(); }) {
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnSoundBackdropMouseMove(); };
     for (Volume volume : {Volume::Sfx, Volume::Music}) {
         Digit(volume).onMouseDown = [this, volume](const MouseArgs& args) { OnDigitMouseDown(volume, args); };
@@ -51,7 +47,7 @@ SoundScreen::SoundScreen(FrontEnd& frontEnd)
         lamp_[j] = std::make_unique<Picture>(this, L::kLampRects[j]);
         lamp_[j]->onMouseMove = [this](const MouseArgs&) { OnSoundBackdropMouseMove(); };
         if (j >= L::kFirstLamp && OnScreen(L::kLampRects[j])) {
-            lampLit_[j] = frontEnd.images().Get("res\\sound_lamp" + std::to_string(j) + ".jpg");
+            lampLit_[j] = context.ui.images.Get("res\\sound_lamp" + std::to_string(j) + ".jpg");
         }
     }
     // The two buttons have help lines 0 and 1; the digits and labels have the others.
@@ -71,20 +67,20 @@ void SoundScreen::Load() {
     LoadMenuScreen();
 
     ClearLamps();
-    for (int i = 0; i < L::kLabels; ++i) label_[i]->SetText(frontEnd_.texts[80 + i]);
-    for (int i = 0; i < L::kHelpLabels; ++i) helpLabel_[i]->SetText(frontEnd_.texts[L::kFirstHelpText + i]);
+    for (int i = 0; i < L::kLabels; ++i) label_[i]->SetText(context_.run.texts[80 + i]);
+    for (int i = 0; i < L::kHelpLabels; ++i) helpLabel_[i]->SetText(context_.run.texts[L::kFirstHelpText + i]);
 
-    const std::string file = frontEnd_.SettingsFile();
+    const std::string file = context_.run.SettingsFile();
     std::int32_t device = static_cast<std::int32_t>(LeadingNumber(ReadSetting(file, kSection, "musicdevice")));
-    const int devices = BuildMusicDeviceList(frontEnd_);
+    const std::vector<std::string> devices = BuildMusicDeviceList(context_.run);
     // A device the list does not have: the first one is shown and handed to the game instead.
-    if (device < 0 || device >= devices) device = 0;
-    frontEnd_.musicDeviceIndex = device;
-    if (devices > 0) label_[L::kMusicLabel]->SetText(frontEnd_.requesterList[device]);
+    if (device < 0 || device >= static_cast<std::int32_t>(devices.size())) device = 0;
+    context_.run.musicDeviceIndex = device;
+    if (!devices.empty()) label_[L::kMusicLabel]->SetText(devices[device]);
 
     // An option that no label stands for would light nothing and mean nothing to the game.
     const auto option = LeadingNumber(ReadSetting(file, kSection, "sounddevice"));
-    frontEnd_.soundDeviceOption = option >= 0 && option < kOptions ? static_cast<std::int32_t>(option) : 0;
+    context_.run.soundDeviceOption = option >= 0 && option < kOptions ? static_cast<std::int32_t>(option) : 0;
 
     ColourLabels();
     ShowDigit(Volume::Sfx);
@@ -99,7 +95,7 @@ void SoundScreen::ShowScreen() {
 }
 
 std::int16_t& SoundScreen::Step(Volume volume) {
-    return volume == Volume::Sfx ? frontEnd_.settings.soundvolume : frontEnd_.settings.musicvolume;
+    return volume == Volume::Sfx ? context_.run.settings.soundvolume : context_.run.settings.musicvolume;
 }
 
 void SoundScreen::ShowDigit(Volume volume) {
@@ -112,7 +108,8 @@ void SoundScreen::ShowDigit(Volume volume) {
 void SoundScreen::ColourLabels(int except) {
     for (int i = 0; i < L::kLabels; ++i) {
         if (i == except) continue;
-        const bool selected = i == frontEnd_.soundDeviceOption || i == frontEnd_.musicDeviceIndex + L::kMusicLabel;
+        const bool selected =
+            i == context_.run.soundDeviceOption || i == context_.run.musicDeviceIndex + L::kMusicLabel;
         label_[i]->SetColour(selected ? L::kSelected : L::kUnselected);
     }
 }
@@ -144,12 +141,12 @@ void SoundScreen::OnDigitMouseDown(Volume volume, const MouseArgs& args) {
         changed = true;
     }
     if (changed) {
-        if (volume == Volume::Sfx) SetWaveOutVolume(step * 11);
+        if (volume == Volume::Sfx) context_.support.SetWaveVolume(step * 11);
         ShowDigit(volume);
         PlaySound("\\res\\click1.wav", PlayMode::Sync);
     }
     // Written in every case, also when the step was at its limit.
-    WriteSetting(frontEnd_.SettingsFile(), kSection, volume == Volume::Sfx ? "soundvolume" : "musicvolume",
+    WriteSetting(context_.run.SettingsFile(), kSection, volume == Volume::Sfx ? "soundvolume" : "musicvolume",
                  NumberText(step));
 }
 
@@ -163,27 +160,27 @@ void SoundScreen::OnDigitMouseMove(Volume volume) {
 
 void SoundScreen::OnLabelClick(int i) {
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
-    frontEnd_.soundDeviceOption = i;
-    WriteSetting(frontEnd_.SettingsFile(), kSection, "sounddevice", NumberText(i));
+    context_.run.soundDeviceOption = i;
+    WriteSetting(context_.run.SettingsFile(), kSection, "sounddevice", NumberText(i));
     ColourLabels();
 }
 
 void SoundScreen::OnMusicLabelClick() {
-    if (!frontEnd_.musicDevicesAvailable) return;
+    if (!context_.run.musicDevicesAvailable) return;
     ClearLamps();
     HideAllHelp();
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
-    const int devices = BuildMusicDeviceList(frontEnd_);
-    const int chosen = frontEnd_.Requester(*this, devices);
-    if (chosen < 0) return;
-    frontEnd_.musicDeviceIndex = chosen;
-    WriteSetting(frontEnd_.SettingsFile(), kSection, "musicdevice", NumberText(chosen));
-    label_[L::kMusicLabel]->SetText(frontEnd_.requesterList[chosen]);
+    const std::vector<std::string> devices = BuildMusicDeviceList(context_.run);
+    const std::optional<int> chosen = context_.dialogs.Requester(*this, devices);
+    if (!chosen) return;
+    context_.run.musicDeviceIndex = *chosen;
+    WriteSetting(context_.run.SettingsFile(), kSection, "musicdevice", NumberText(*chosen));
+    label_[L::kMusicLabel]->SetText(devices[*chosen]);
     ColourLabels();
 }
 
 void SoundScreen::OnLabelMouseMove(int i) {
-    if (i == L::kMusicLabel && !frontEnd_.musicDevicesAvailable) return;
+    if (i == L::kMusicLabel && !context_.run.musicDevicesAvailable) return;
     // The label under the mouse goes white; every other one takes its colour.
     ColourLabels(i);
     if (label_[i]->GetColour() != L::kUnderMouse) {
@@ -206,7 +203,7 @@ void SoundScreen::OnSoundBackdropMouseMove() {
 void SoundScreen::OnLampTimer() {
     ClearLamps();
     if (lampPhase_) {
-        const int option = frontEnd_.soundDeviceOption;
+        const int option = context_.run.soundDeviceOption;
         if (option >= 0 && option < kOptions)
             lamp_[option + L::kFirstLamp]->SetPicture(lampLit_[option + L::kFirstLamp]);
         lamp_[L::kMusicLamp]->SetPicture(lampLit_[L::kMusicLamp]);
@@ -226,9 +223,9 @@ void SoundScreen::Leave() {
 void SoundScreen::OnActiveButtonClick(int i) {
     Leave();
     if (i == 0) {
-        frontEnd_.optionsScreen().ShowScreen();
+        context_.screens.optionsScreen().ShowScreen();
     } else {
-        frontEnd_.mainMenu().ShowScreen();
+        context_.screens.mainMenu().ShowScreen();
     }
     Hide();
 }

@@ -3,6 +3,7 @@
 // music device. Every choice is written to the settings at once.
 #pragma once
 
+#include "screens/screen_context.h"
 #include "ui/menu_screen.h"
 
 #include <array>
@@ -12,7 +13,7 @@ namespace altavex {
 
 class SoundScreen final : public MenuScreen {
 public:
-    explicit SoundScreen(FrontEnd& frontEnd);
+    explicit SoundScreen(ScreenContext& context);
 
     void ShowScreen();
 
@@ -44,6 +45,7 @@ private:
     void MakeHelpCurrent(int index);
     void Leave();
 
+    ScreenContext& context_;
     Label sfxVolLabel_;
     Label musicVolLabel_;
     std::array<std::unique_ptr<Label>, 8> label_;

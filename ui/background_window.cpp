@@ -23,6 +23,10 @@ void BackgroundWindow::OnCloseRequest() {
     askToQuit_();
 }
 
+BackgroundWindows::BackgroundWindows(Gui& gui, std::function<int(void)> askToQuit)
+    : fullscreen_(gui, BackgroundWindow::Variant::Fullscreen, askToQuit),
+      windowed_(gui, BackgroundWindow::Variant::Windowed, askToQuit) {}
+
 void BackgroundWindow::UnpinBackground() {
     // There is no always-on-top band here: dialogs are drawn above the background anyway.
 }

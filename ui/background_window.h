@@ -5,6 +5,7 @@
 #include "platform/widget.h"
 
 #include <functional>
+#include <memory>
 
 namespace altavex {
 
@@ -29,6 +30,28 @@ private:
     Variant variant_;
     std::function<int(void)> askToQuit_;
     bool escapeEnabled_ = false;
+};
+
+// Both variants, of which the entry routine chooses one for the run; the other stays hidden.
+class BackgroundWindows {
+public:
+    BackgroundWindows(Gui& gui, std::function<int(void)> askToQuit);
+
+    BackgroundWindow& fullscreen() { return fullscreen_; }
+    BackgroundWindow& windowed() { return windowed_; }
+    // The variant in use.
+    BackgroundWindow& InUse() { return windowedInUse_ ? windowed_ : fullscreen_; }
+    void UseWindowed(bool windowed) { windowedInUse_ = windowed; }
+    // On both variants, so that it holds whichever is in use.
+    void SetEscape(bool enabled) {
+        fullscreen_.SetEscape(enabled);
+        windowed_.SetEscape(enabled);
+    }
+
+private:
+    BackgroundWindow fullscreen_;
+    BackgroundWindow windowed_;
+    bool windowedInUse_ = false;
 };
 
 }  // namespace altavex

@@ -21,15 +21,15 @@ std::string ArtName(const char* stem, const char* kind, int i) {
 
 }  // namespace
 
-MenuScreen::MenuScreen(FrontEnd& frontEnd, const MenuScreenLayout& layout)
+MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
     : Widget(nullptr, {0, 0, 640, 480}),
-      frontEnd_(frontEnd),
+      ui_(ui),
       layout_(layout),
       backdrop_(this, {0, 0, 640, 480}),
-      helpTimer_(frontEnd.loop(), kHelpDelayMs, [this] { OnHelpTimer(); }),
-      bulbTimer_(frontEnd.loop(), kBulbStepMs, [this] { OnBulbTimer(); }) {
+      helpTimer_(ui.loop(), kHelpDelayMs, [this] { OnHelpTimer(); }),
+      bulbTimer_(ui.loop(), kBulbStepMs, [this] { OnBulbTimer(); }) {
     SetVisible(false);
-    ImageLibrary& images = frontEnd.images();
+    ImageLibrary& images = ui.images;
     backdrop_.SetPicture(images.Get(std::string("res\\") + layout.artStem + ".jpg"));
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
 
@@ -78,8 +78,8 @@ bool MenuScreen::HelpShown(int i) const {
 }
 
 void MenuScreen::PrepareAndAttach() {
-    SetParent(&frontEnd_.background());
-    frontEnd_.gui().SetFocus(nullptr);  // keys go to the background window, where Escape is handled
+    SetParent(&ui_.backgrounds.InUse());
+    ui_.gui.SetFocus(nullptr);  // keys go to the background window, where Escape is handled
 }
 
 void MenuScreen::LoadMenuScreen() {
@@ -89,7 +89,7 @@ void MenuScreen::LoadMenuScreen() {
     currentHelp_ = kNoHelp;
     // The buttons' help lines; a screen with further help lines (for its own controls) sets those.
     for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
-        helpLabel_[i]->SetText(frontEnd_.texts[layout_.buttons[i].helpText]);
+        helpLabel_[i]->SetText(ui_.texts[layout_.buttons[i].helpText]);
     }
     ClearButtons();
     ClearBulbs();
@@ -97,9 +97,9 @@ void MenuScreen::LoadMenuScreen() {
 
 void MenuScreen::ShowScreenCommon(PlayMode newPageSound) {
     Show();
-    frontEnd_.gui().SetFocus(nullptr);
+    ui_.gui.SetFocus(nullptr);
     BringToFront();
-    frontEnd_.ProcessPendingEvents();
+    ui_.loop().ProcessPendingEvents();
     PlaySound("\\res\\newpage.wav", newPageSound);
 }
 
@@ -128,7 +128,7 @@ void MenuScreen::HideHelp() {
 }
 
 void MenuScreen::ClickPart() {
-    frontEnd_.ProcessPendingEvents();
+    ui_.loop().ProcessPendingEvents();
     HideHelp();
     ClearBulbs();
     bulbTimer_.Stop();

@@ -5,10 +5,10 @@
 // own controls and actions; the hooks below are the places where screens differ.
 #pragma once
 
-#include "app/front_end.h"
 #include "platform/event_loop.h"
 #include "platform/widget.h"
 #include "ui/screen_layout.h"
+#include "ui/ui_context.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@ namespace altavex {
 
 class MenuScreen : public Widget {
 public:
-    MenuScreen(FrontEnd& frontEnd, const MenuScreenLayout& layout);
+    MenuScreen(UiContext& ui, const MenuScreenLayout& layout);
     ~MenuScreen() override;
 
     // State that tests and screens look at.
@@ -62,9 +62,9 @@ protected:
     // Process pending events, hide the help line, put out the lamps, stop both timers and play the
     // click to its end: what every button click starts with.
     void ClickPart();
-    void PlaySound(std::string_view name, PlayMode mode) { frontEnd_.PlaySound(name, mode); }
+    void PlaySound(std::string_view name, PlayMode mode) { ui_.sounds.Play(name, mode); }
 
-    FrontEnd& frontEnd_;
+    UiContext& ui_;
     const MenuScreenLayout& layout_;
     Picture backdrop_;
     std::vector<std::unique_ptr<Picture>> activeButton_;

@@ -1,4 +1,4 @@
-#include "app/controls_file.h"
+#include "app/core/controls_file.h"
 
 #include <gtest/gtest.h>
 

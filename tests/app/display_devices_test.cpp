@@ -1,4 +1,4 @@
-#include "app/display_devices.h"
+#include "app/core/display_devices.h"
 
 #include <gtest/gtest.h>
 

@@ -26,13 +26,13 @@ protected:
     // Starts the front end with this table and opens the controls screen.
     void Open(std::vector<ControlEntry> entries) {
         StartAtOptions();
-        frontEnd->controls.entries = std::move(entries);
+        frontEnd->run().controls.entries = std::move(entries);
         ClickCentre(kOptionsButtons[0].button);
         ASSERT_EQ(Run(), -1);
         ASSERT_TRUE(screen().Visible());
         screen().captureControl = [this] {
-            escapeWhileCapturing =
-                frontEnd->backgroundWindowed().EscapeEnabled() || frontEnd->backgroundFullscreen().EscapeEnabled();
+            escapeWhileCapturing = frontEnd->backgrounds().windowed().EscapeEnabled() ||
+                                   frontEnd->backgrounds().fullscreen().EscapeEnabled();
             panelWhileCapturing = screen().MessageShown();
             EXPECT_FALSE(captured.empty()) << "the screen asked for more inputs than the test gave";
             if (captured.empty()) return std::string("ESC");
@@ -88,19 +88,19 @@ TEST_F(ControlsScreenTest, BindingRules) {
         if (c.toldInUse) ClickMessageBox(1);
         ASSERT_EQ(Run(), -1);
         EXPECT_TRUE(captured.empty());
-        const ControlEntry& entry = frontEnd->controls.entries[0];
+        const ControlEntry& entry = frontEnd->run().controls.entries[0];
         EXPECT_EQ(entry.userAction, c.first);
         EXPECT_EQ(entry.secondUserAction, c.second);
         // A box not asked for would find no click in the script; one asked for and missing
         // would leave its click to the row, which would capture again.
         if (c.toldInUse) {
-            EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[76]);
+            EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[76]);
         }
         EXPECT_FALSE(escapeWhileCapturing);
         EXPECT_TRUE(panelWhileCapturing);
         EXPECT_FALSE(screen().MessageShown());
-        EXPECT_TRUE(frontEnd->backgroundWindowed().EscapeEnabled());
-        EXPECT_TRUE(frontEnd->backgroundFullscreen().EscapeEnabled());
+        EXPECT_TRUE(frontEnd->backgrounds().windowed().EscapeEnabled());
+        EXPECT_TRUE(frontEnd->backgrounds().fullscreen().EscapeEnabled());
         frontEnd.reset();
     }
 }
@@ -147,19 +147,19 @@ TEST_F(ControlsScreenTest, AShortListDoesNotScroll) {
     // A row without an entry has nothing to bind.
     ClickRow(5);
     Run();
-    EXPECT_EQ(frontEnd->controls.entries.size(), 2u);
+    EXPECT_EQ(frontEnd->run().controls.entries.size(), 2u);
 }
 
 TEST_F(ControlsScreenTest, RestoringTheDefaultsAndLeavingWritesThem) {
     Open({Entry("Only", "Q")});
     ControlTable defaults;
-    defaults.ReadControls(frontEnd->paths.frontEndDir + "\\res\\defcont.ini");
+    defaults.ReadControls(frontEnd->run().paths.frontEndDir + "\\res\\defcont.ini");
     ASSERT_FALSE(defaults.entries.empty());
     ClickCentre(kControlsButtons[4].button);
     ClickMessageBox(0);
     Run();
-    EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[77]);
-    EXPECT_EQ(frontEnd->controls.entries.size(), defaults.entries.size());
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[77]);
+    EXPECT_EQ(frontEnd->run().controls.entries.size(), defaults.entries.size());
     EXPECT_EQ(screen().TopRow(), 0);
     EXPECT_EQ(screen().ActionLabel(0).Text(), defaults.entries[0].name);
 
@@ -174,8 +174,8 @@ TEST_F(ControlsScreenTest, RefusingTheDefaultsKeepsTheBindings) {
     ClickCentre(kControlsButtons[4].button);
     ClickMessageBox(2);
     Run();
-    ASSERT_EQ(frontEnd->controls.entries.size(), 1u);
-    EXPECT_EQ(frontEnd->controls.entries[0].userAction, "Q");
+    ASSERT_EQ(frontEnd->run().controls.entries.size(), 1u);
+    EXPECT_EQ(frontEnd->run().controls.entries[0].userAction, "Q");
 }
 
 TEST_F(ControlsScreenTest, TheHouseWritesTheBindingsAndShowsTheMainMenu) {

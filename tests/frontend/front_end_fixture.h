@@ -3,8 +3,8 @@
 // recorded instead of played.
 #pragma once
 
+#include "app/core/program_end.h"
 #include "app/front_end.h"
-#include "app/program_end.h"
 #include "app/startup.h"
 #include "platform/event_source.h"
 #include "platform/fonts.h"

@@ -12,7 +12,7 @@ using L = InputBoxLayout;
 
 class InputBoxTest : public DialogTest {
 protected:
-    InputBoxDialog& box() { return frontEnd->inputBox(); }
+    InputBoxDialog& box() { return frontEnd->dialogs().inputBox(); }
     std::pair<int, int> Button(int i) {
         const Rect b = L::kButtons[i];
         return At(L::kWidth, L::kHeight, b.x + b.w / 2, b.y + b.h / 2);
@@ -29,7 +29,7 @@ protected:
         for (char c : text) input.Push(InputEvent::Text(std::string(1, c)));
     }
     void Key(std::int32_t key) { input.Push(InputEvent::Key(key)); }
-    std::string Open(const std::string& defaulttext) { return frontEnd->InputBox(defaulttext, menu()); }
+    std::string Open(const std::string& defaulttext) { return frontEnd->dialogs().InputBox(defaulttext, menu()); }
 };
 
 TEST_F(InputBoxTest, TypingAndEnterReturnTheTextWithAHighlightSoundPerKey) {

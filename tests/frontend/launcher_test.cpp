@@ -9,7 +9,6 @@
 #include "screens/launcher.h"
 #include "support/core/launch_files.h"
 #include "support/hand_over_files.h"
-#include "support/korsupport.h"
 
 #include <fstream>
 
@@ -23,11 +22,11 @@ protected:
     void SetUp() override {
         LaunchTest::SetUp();
         if (HasFatalFailure()) return;
-        frontEnd->settings.soundvolume = 6;
-        frontEnd->settings.musicvolume = 3;
-        frontEnd->settings.clouddetail = 1;
-        frontEnd->soundDeviceOption = 2;
-        frontEnd->musicDeviceIndex = 1;
+        frontEnd->run().settings.soundvolume = 6;
+        frontEnd->run().settings.musicvolume = 3;
+        frontEnd->run().settings.clouddetail = 1;
+        frontEnd->run().soundDeviceOption = 2;
+        frontEnd->run().musicDeviceIndex = 1;
     }
     // Runs one launch operation to the end of the program; returns the exit status.
     template <class Launch>
@@ -52,7 +51,7 @@ protected:
         EXPECT_EQ(record.Int(4104), 1);  // music device
         EXPECT_EQ(record.Int(4108), key1);
         EXPECT_EQ(record.Int(4112), key2);
-        EXPECT_EQ(record.Int(4116), frontEnd->displays.currentMode);
+        EXPECT_EQ(record.Int(4116), frontEnd->run().displays.currentMode);
         EXPECT_EQ(record.Int(5144), 1);  // cloud detail
         EXPECT_EQ(record.Text(5148, 396), std::string(396, '\0'));
     }
@@ -68,13 +67,13 @@ TEST_F(LauncherTest, TheReplayButtonListsTheRecordingsAndLaunchesTheChosenOne) {
     std::ofstream(installation.dir() / "Echo.rec") << "recording";
     std::ofstream(installation.dir() / "a_very_long_recording.rec") << "more than the record's 16 bytes";
     std::ofstream(installation.dir() / "notes.txt") << "not a recording";
-    ASSERT_EQ(frontEnd->displays.currentMode, 1);  // 640 x 480 of the default device
+    ASSERT_EQ(frontEnd->run().displays.currentMode, 1);  // 640 x 480 of the default device
     ClickAt(208, 366);
     Then([this] {
-        ASSERT_TRUE(frontEnd->requester().IsOpen());
-        EXPECT_EQ(frontEnd->requester().RowText(0), "dover_raid.rec");
-        EXPECT_EQ(frontEnd->requester().RowText(1), "Echo.rec");
-        EXPECT_EQ(frontEnd->requester().RowText(2), "");
+        ASSERT_TRUE(frontEnd->dialogs().requester().IsOpen());
+        EXPECT_EQ(frontEnd->dialogs().requester().RowText(0), "dover_raid.rec");
+        EXPECT_EQ(frontEnd->dialogs().requester().RowText(1), "Echo.rec");
+        EXPECT_EQ(frontEnd->dialogs().requester().RowText(2), "");
         const auto [x, y] = RequesterTick();
         ClickAt(x, y);
     });
@@ -93,14 +92,15 @@ TEST_F(LauncherTest, TheReplayButtonListsTheRecordingsAndLaunchesTheChosenOne) {
     EXPECT_EQ(record.Text(4120, 1024), std::string(1024, '\0'));
 
     // The wave volume is what it was before the front end started; the settings were not saved.
-    std::int32_t volume = -1;
-    GetWaveOutVolume(&volume);
-    EXPECT_EQ(volume, frontEnd->savedWaveVolume);
+    const std::int32_t volume = frontEnd->support().WaveVolume();
+    EXPECT_EQ(volume, frontEnd->run().savedWaveVolume);
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "sound and music", "soundvolume"), "7");
 }
 
 TEST_F(LauncherTest, ALongRecordingNameIsCutToSixteen) {
-    const int status = Ending([](Launcher& l) { l.LaunchGameReplay(4, kLaunchCodes[3], "a_very_long_recording.rec"); });
+    const int status = Ending([](Launcher& l) {
+        l.LaunchGameReplay({4, kLaunchCodes[3], "a_very_long_recording.rec"});
+    });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Launched().Text(4064, 16), "a_very_long_reco");
 }
@@ -108,8 +108,8 @@ TEST_F(LauncherTest, ALongRecordingNameIsCutToSixteen) {
 TEST_F(LauncherTest, WithoutRecordingsTheMenuSaysSoAndStays) {
     ClickAt(208, 366);
     Then([this] {
-        ASSERT_TRUE(frontEnd->messageBox().IsOpen());
-        EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[297]);
+        ASSERT_TRUE(frontEnd->dialogs().messageBox().IsOpen());
+        EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[297]);
         const auto [x, y] = MessageBoxButton(1);
         ClickAt(x, y);
     });
@@ -127,14 +127,23 @@ TEST_F(LauncherTest, CancellingTheRequesterLaunchesNothing) {
     });
     EXPECT_EQ(Run(), -1);
     EXPECT_TRUE(menu().Visible());
-    EXPECT_FALSE(frontEnd->requester().IsOpen());
+    EXPECT_FALSE(frontEnd->dialogs().requester().IsOpen());
     EXPECT_TRUE(Launched().bytes.empty());
 }
 
 TEST_F(LauncherTest, AMissionLaunchCarriesTheBriefingChoices) {
     const std::string longName(35, 'N');
     const int status = Ending([&](Launcher& l) {
-        l.LaunchGame("missions\\channel.msn", 0, kLaunchCodes[1], longName, 2, 1, true, 0, true, "mine.rec");
+        l.LaunchGame({.missionFile = "missions\\channel.msn",
+                      .gameMode = 0,
+                      .checkCode = kLaunchCodes[1],
+                      .pilotName = longName,
+                      .pilotNation = 2,
+                      .difficulty = 1,
+                      .quickStart = true,
+                      .realism = 0,
+                      .record = true,
+                      .recordFile = "mine.rec"});
     });
     EXPECT_EQ(status, 0);
     const LaunchBytes record = Launched();
@@ -153,7 +162,13 @@ TEST_F(LauncherTest, AMissionLaunchCarriesTheBriefingChoices) {
 
 TEST_F(LauncherTest, AShortPilotNameIsTerminatedAndAGivenAircraftKept) {
     const int status = Ending([](Launcher& l) {
-        l.LaunchGame("missions\\instant.msn", 1, kLaunchCodes[1], "Ames", 0, 2, false, 1, false, "", 0);
+        l.LaunchGame({.missionFile = "missions\\instant.msn",
+                      .gameMode = 1,
+                      .checkCode = kLaunchCodes[1],
+                      .pilotName = "Ames",
+                      .difficulty = 2,
+                      .realism = 1,
+                      .plane = 0});
     });
     EXPECT_EQ(status, 0);
     const LaunchBytes record = Launched();
@@ -168,8 +183,15 @@ TEST_F(LauncherTest, ANetworkLaunchCarriesTheSessionAndTheOptions) {
     std::array<std::uint8_t, kNetworkSessionDataSize> session{};
     for (std::size_t i = 0; i < session.size(); ++i) session[i] = static_cast<std::uint8_t>(i * 7);
     const int status = Ending([&](Launcher& l) {
-        l.LaunchNetworkGame("missions\\coast.msn", 3, kLaunchCodes[3], "Host", true, 1, 5, "PLAYERS=4 WEATHER=1",
-                            session);
+        l.LaunchNetworkGame({.missionFile = "missions\\coast.msn",
+                             .gameMode = 3,
+                             .checkCode = kLaunchCodes[3],
+                             .pilotName = "Host",
+                             .dedicated = true,
+                             .nationality = 1,
+                             .plane = 5,
+                             .options = "PLAYERS=4 WEATHER=1",
+                             .netGameInfo = session});
     });
     EXPECT_EQ(status, 0);
     const LaunchBytes record = Launched();
@@ -187,8 +209,8 @@ TEST_F(LauncherTest, ANetworkLaunchCarriesTheSessionAndTheOptions) {
 }
 
 TEST_F(LauncherTest, AGameThatCannotStartIsReportedAndTheFrontEndStillEnds) {
-    frontEnd->settings.exeFile = "no-such-game";
-    const int status = Ending([](Launcher& l) { l.LaunchGameReplay(4, kLaunchCodes[3], "one.rec"); });
+    frontEnd->run().settings.exeFile = "no-such-game";
+    const int status = Ending([](Launcher& l) { l.LaunchGameReplay({4, kLaunchCodes[3], "one.rec"}); });
     EXPECT_EQ(status, Launcher::kGameNotStartedStatus);
     EXPECT_EQ(systemMessages, (std::vector<std::string>{"StartGame returned  9"}));
     EXPECT_TRUE(Launched().bytes.empty());

@@ -107,20 +107,20 @@ TEST_F(MainMenuTest, HelpLineOfTheFirstButtonIsTextNine) {
     HoverButton(0);
     input.Advance(500);
     Run();
-    EXPECT_EQ(frontEnd->texts[9].empty(), false);
+    EXPECT_EQ(frontEnd->run().texts[9].empty(), false);
     EXPECT_TRUE(menu().HelpShown(0));
 }
 
 TEST_F(MainMenuTest, ExitButtonAsksAndTheCrossKeepsEverything) {
     const std::string settingsBefore = installation.ReadFile("frontkor.ini");
-    frontEnd->settings.soundvolume = 3;  // would be saved if the program ended
+    frontEnd->run().settings.soundvolume = 3;  // would be saved if the program ended
     ClickAt(595, 439);
     const auto [crossX, crossY] = MessageBoxButton(2);
     input.Advance(10);
     ClickAt(crossX, crossY);
     EXPECT_EQ(Run(), -1);
-    EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[71]);
-    EXPECT_FALSE(frontEnd->messageBox().IsOpen());
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[71]);
+    EXPECT_FALSE(frontEnd->dialogs().messageBox().IsOpen());
     EXPECT_TRUE(menu().Visible());
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), settingsBefore);
     // Click before the question, and again on the cross.
@@ -129,8 +129,8 @@ TEST_F(MainMenuTest, ExitButtonAsksAndTheCrossKeepsEverything) {
 
 TEST_F(MainMenuTest, TheTickSavesSettingsAndControlsAndEnds) {
     std::filesystem::remove(installation.dir() / "controls.ini");
-    frontEnd->settings.soundvolume = 3;
-    frontEnd->settings.clouddetail = 4;
+    frontEnd->run().settings.soundvolume = 3;
+    frontEnd->run().settings.clouddetail = 4;
     ClickAt(595, 439);
     input.Advance(10);
     const auto [tickX, tickY] = MessageBoxButton(0);
@@ -168,7 +168,7 @@ TEST_F(MainMenuTest, EscapeAndTheCloseBoxAskTheQuitQuestion) {
         const auto [crossX, crossY] = MessageBoxButton(2);
         ClickAt(crossX, crossY);
         EXPECT_EQ(Run(), -1);
-        EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[71]);
+        EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[71]);
         EXPECT_TRUE(menu().Visible());
     }
 }
@@ -187,7 +187,7 @@ TEST_F(MainMenuTest, KeysDoNothingWhileTheMessageBoxIsUp) {
 }
 
 TEST_F(MainMenuTest, TheSystemAskingToEndEndsAtOnceAndKeepsTheSettings) {
-    frontEnd->settings.musicvolume = 2;
+    frontEnd->run().settings.musicvolume = 2;
     ClickAt(595, 439);  // the quit question is up and nobody answers it
     input.Advance(10);
     input.Push(InputEvent::Of(InputEvent::Kind::Terminate));

@@ -43,17 +43,20 @@ TEST_F(OptionsScreenTest, ButtonsLeadToTheirScreensAndBack) {
 
 TEST_F(OptionsScreenTest, TheResolutionListHoldsTheFourByThreeModesFrom640AndTheChoiceIsKept) {
     // The installation's device offers 512x384 ... 1280x1024 1600x1200; its mode is 640 x 480.
-    EXPECT_EQ(options().HelpText(2), frontEnd->texts[62] + "  640 x  480");
+    EXPECT_EQ(options().HelpText(2), frontEnd->run().texts[62] + "  640 x  480");
     ClickButton(2);
-    WhenWaiting([this] { ChooseInRequester(1); });
+    std::vector<std::string> listed;
+    WhenWaiting([this, &listed] {
+        for (int r = 0; r < RequesterLayout::kRows; ++r) listed.push_back(frontEnd->dialogs().requester().RowText(r));
+        ChooseInRequester(1);
+    });
     Run();
 
-    const std::vector<std::string> listed(frontEnd->requesterList.begin(), frontEnd->requesterList.begin() + 6);
     EXPECT_EQ(listed, (std::vector<std::string>{" 640 x  480", " 800 x  600", " 1024 x  768", " 1152 x  864",
                                                 " 1280 x  960", " 1600 x  1200"}));
     EXPECT_EQ(RawSetting("preferredX"), " 800");
     EXPECT_EQ(RawSetting("preferredY"), " 600");
-    EXPECT_EQ(options().HelpText(2), frontEnd->texts[62] + "  800 x  600");
+    EXPECT_EQ(options().HelpText(2), frontEnd->run().texts[62] + "  800 x  600");
     EXPECT_TRUE(options().Visible());
 }
 
@@ -63,17 +66,17 @@ TEST_F(OptionsScreenTest, CancellingTheResolutionChangesNothing) {
     WhenWaiting([this] { CancelRequester(); });
     Run();
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), before);
-    EXPECT_EQ(options().HelpText(2), frontEnd->texts[62] + "  640 x  480");
+    EXPECT_EQ(options().HelpText(2), frontEnd->run().texts[62] + "  640 x  480");
 }
 
 TEST_F(OptionsScreenTest, WithoutADeviceTheResolutionIsRefusedWithText65) {
-    frontEnd->displays.currentDevice = -1;
+    frontEnd->run().displays.currentDevice = -1;
     const std::string before = installation.ReadFile("frontkor.ini");
     ClickButton(2);
     WhenWaiting([this] { ClickMessageBox(1); });
     Run();
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), before);
-    EXPECT_EQ(frontEnd->messageBox().MessageText(), frontEnd->texts[65]);
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[65]);
 }
 
 }  // namespace

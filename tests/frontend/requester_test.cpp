@@ -13,9 +13,9 @@ using Played = RecordingSoundPlayer::Played;
 
 class RequesterTest : public DialogTest {
 protected:
-    RequesterDialog& requester() { return frontEnd->requester(); }
+    RequesterDialog& requester() { return frontEnd->dialogs().requester(); }
     void Fill(int n) {
-        for (int i = 0; i < n; ++i) frontEnd->requesterList[i] = "entry " + std::to_string(i);
+        for (int i = 0; i < n; ++i) entries.push_back("entry " + std::to_string(i));
     }
     std::pair<int, int> Button(int i) {
         const Rect b = L::kButtons[i];
@@ -47,11 +47,13 @@ protected:
         for (int r = 0; r < L::kRows; ++r) rows.push_back(requester().RowText(r));
         return rows;
     }
-    std::int16_t Open(int n) { return frontEnd->Requester(menu(), n); }
+    // The chosen position of the first n entries, or -1 when cancelled.
+    int Open(int n) { return frontEnd->dialogs().Requester(menu(), std::span(entries).first(n)).value_or(-1); }
+
+    std::vector<std::string> entries;
 };
 
 TEST_F(RequesterTest, WithoutEntriesNothingCanBeChosenAndTheCrossCancels) {
-    frontEnd->requesterList[0] = "left over from an earlier use";
     HoverButton(RequesterDialog::kTick);
     ClickButton(RequesterDialog::kTick);
     ClickRow(0);

@@ -48,9 +48,9 @@ TEST_F(ReturnFromGameTest, FromGameTakesOverTheGamesValuesAndComesUpInTheMainMen
 
     ASSERT_EQ(Start("fromgame"), -1) << (systemMessages.empty() ? "" : systemMessages.front());
     EXPECT_TRUE(menu().Visible());
-    EXPECT_EQ(frontEnd->settings.soundvolume, 2);
-    EXPECT_EQ(frontEnd->settings.musicvolume, 8);
-    EXPECT_EQ(frontEnd->settings.clouddetail, 4);
+    EXPECT_EQ(frontEnd->run().settings.soundvolume, 2);
+    EXPECT_EQ(frontEnd->run().settings.musicvolume, 8);
+    EXPECT_EQ(frontEnd->run().settings.clouddetail, 4);
     EXPECT_FALSE(fs::exists(returnFile)) << "a return record is used once";
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), settingsBefore) << "same screen mode: nothing written";
 
@@ -79,7 +79,7 @@ TEST_F(ReturnFromGameTest, AModeChangedInTheGameMakesTheFrontEndsModeThePreferen
     installation.SetIni("frontkor.ini", "misc", "success", "true");
     HandBack(ReturnFile({.mode = 3}));  // 1024 x 768 in the game; 640 x 480 here
     ASSERT_EQ(Start("fromgame"), -1);
-    ASSERT_EQ(frontEnd->displays.currentMode, 1);
+    ASSERT_EQ(frontEnd->run().displays.currentMode, 1);
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "resolution", "preferredX"), "640");
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "resolution", "preferredY"), "480");
     EXPECT_NE(installation.ReadFile("frontend.log").find("Ini set CHEAT = TRUE\n"), std::string::npos);
@@ -88,16 +88,16 @@ TEST_F(ReturnFromGameTest, AModeChangedInTheGameMakesTheFrontEndsModeThePreferen
 TEST_F(ReturnFromGameTest, ValuesAreTakenUncheckedAndKeptWithinSixteenBits) {
     HandBack(ReturnFile({.sound = 12, .music = -1, .cloud = 70000}));
     ASSERT_EQ(Start("fromgame"), -1);
-    EXPECT_EQ(frontEnd->settings.soundvolume, 12);
-    EXPECT_EQ(frontEnd->settings.musicvolume, -1);
-    EXPECT_EQ(frontEnd->settings.clouddetail, 32767);
+    EXPECT_EQ(frontEnd->run().settings.soundvolume, 12);
+    EXPECT_EQ(frontEnd->run().settings.musicvolume, -1);
+    EXPECT_EQ(frontEnd->run().settings.clouddetail, 32767);
 }
 
 TEST_F(ReturnFromGameTest, AnyOtherCommandLineIsANormalStartThatLeavesTheRecord) {
     HandBack(ReturnFile({}));
     ASSERT_EQ(Start("FROMGAME"), -1);
     EXPECT_TRUE(menu().Visible());
-    EXPECT_EQ(frontEnd->settings.soundvolume, 7);  // from the settings file
+    EXPECT_EQ(frontEnd->run().settings.soundvolume, 7);  // from the settings file
     EXPECT_TRUE(fs::exists(returnFile)) << "GetFrontEndParams was not called";
     EXPECT_EQ(installation.ReadFile("frontend.log").find("'fromgame' found"), std::string::npos);
 }
@@ -105,7 +105,7 @@ TEST_F(ReturnFromGameTest, AnyOtherCommandLineIsANormalStartThatLeavesTheRecord)
 TEST_F(ReturnFromGameTest, FromGameWithATrailingBlankIsANormalStartToo) {
     HandBack(ReturnFile({}));
     ASSERT_EQ(Start("fromgame "), -1);
-    EXPECT_EQ(frontEnd->settings.clouddetail, 2);
+    EXPECT_EQ(frontEnd->run().settings.clouddetail, 2);
     EXPECT_TRUE(fs::exists(returnFile));
 }
 

@@ -2,10 +2,9 @@
 // device option, the music device chosen in the list requester, and the lamps.
 #include "options_screens_fixture.h"
 
-#include "app/sound_devices.h"
+#include "app/core/sound_devices.h"
 #include "screens/sound_layout.h"
 #include "screens/sound_screen.h"
-#include "support/korsupport.h"
 
 namespace altavex::testing {
 namespace {
@@ -60,8 +59,7 @@ TEST_F(SoundScreenTest, VolumeDigitsStepWithinTheirLimitsAndAreAlwaysWritten) {
         EXPECT_EQ(shown.GetColour(), c.shown == "-" ? L::kDigitZero : L::kDigitRest);
         EXPECT_EQ(sound.Count("click1.wav"), c.clicked ? 1u : 0u);
         if (sfx) {
-            std::int32_t volume = -1;
-            GetWaveOutVolume(&volume);
+            const std::int32_t volume = frontEnd->support().WaveVolume();
             EXPECT_EQ(volume, 11 * std::stoi(c.written));
         }
         frontEnd.reset();
@@ -90,7 +88,7 @@ TEST_F(SoundScreenTest, TheSoundDeviceOptionIsChosenByItsLabel) {
     ClickCentre(L::kLabelRects[1]);
     MoveTo(320, 250);
     Run();
-    EXPECT_EQ(frontEnd->soundDeviceOption, 1);
+    EXPECT_EQ(frontEnd->run().soundDeviceOption, 1);
     EXPECT_EQ(Setting("sounddevice"), " 1");
     EXPECT_EQ(screen().DeviceLabel(0).GetColour(), L::kUnselected);
     EXPECT_EQ(screen().DeviceLabel(1).GetColour(), L::kSelected);
@@ -118,14 +116,14 @@ TEST_F(SoundScreenTest, BeforeTheScreenIsOpenedTheGameGetsOptionAndDeviceZero) {
     installation.SetIni("frontkor.ini", "sound and music", "sounddevice", " 1");
     installation.SetIni("frontkor.ini", "sound and music", "musicdevice", " 1");
     StartAtOptions();
-    EXPECT_EQ(frontEnd->soundDeviceOption, 0);
-    EXPECT_EQ(frontEnd->musicDeviceIndex, 0);
+    EXPECT_EQ(frontEnd->run().soundDeviceOption, 0);
+    EXPECT_EQ(frontEnd->run().musicDeviceIndex, 0);
 }
 
 TEST_F(SoundScreenTest, AHiddenOptionStaysInEffectAndItsLampBlinksWithTheMusicLamp) {
     installation.SetIni("frontkor.ini", "sound and music", "sounddevice", " 4");
     Open();
-    EXPECT_EQ(frontEnd->soundDeviceOption, 4);
+    EXPECT_EQ(frontEnd->run().soundDeviceOption, 4);
     EXPECT_EQ(screen().DeviceLabel(0).GetColour(), L::kUnselected);
     EXPECT_EQ(screen().DeviceLabel(1).GetColour(), L::kUnselected);
 
@@ -161,12 +159,12 @@ protected:
 };
 
 TEST_F(MusicDeviceTest, TheMusicDeviceIsChosenFromTheMidiPorts) {
-    ASSERT_TRUE(frontEnd->musicDevicesAvailable);
+    ASSERT_TRUE(frontEnd->run().musicDevicesAvailable);
     EXPECT_EQ(screen().DeviceLabel(L::kMusicLabel).Text(), "Synth port");
     ClickCentre(L::kLabelRects[L::kMusicLabel]);
     ChooseInRequester(1);
     Run();
-    EXPECT_EQ(frontEnd->musicDeviceIndex, 1);
+    EXPECT_EQ(frontEnd->run().musicDeviceIndex, 1);
     EXPECT_EQ(Setting("musicdevice"), " 1");
     EXPECT_EQ(screen().DeviceLabel(L::kMusicLabel).Text(), "Second synth");
     // Only the first device lights the label.
@@ -179,15 +177,15 @@ TEST_F(MusicDeviceTest, CancellingTheRequesterKeepsTheDevice) {
     ClickCentre(L::kLabelRects[L::kMusicLabel]);
     CancelRequester();
     Run();
-    EXPECT_EQ(frontEnd->musicDeviceIndex, 0);
+    EXPECT_EQ(frontEnd->run().musicDeviceIndex, 0);
     EXPECT_EQ(Setting("musicdevice"), "(missing)");
     EXPECT_EQ(screen().DeviceLabel(L::kMusicLabel).Text(), "Synth port");
 }
 
 TEST_F(SoundScreenTest, WithoutMusicDevicesTheLabelKeepsItsCaptionAndIgnoresTheMouse) {
     Open();
-    ASSERT_FALSE(frontEnd->musicDevicesAvailable);
-    EXPECT_EQ(screen().DeviceLabel(L::kMusicLabel).Text(), frontEnd->texts[86]);
+    ASSERT_FALSE(frontEnd->run().musicDevicesAvailable);
+    EXPECT_EQ(screen().DeviceLabel(L::kMusicLabel).Text(), frontEnd->run().texts[86]);
     ClickCentre(L::kLabelRects[L::kMusicLabel]);
     Run();
     EXPECT_EQ(sound.Count("click1.wav"), 0u);

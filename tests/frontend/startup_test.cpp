@@ -34,10 +34,10 @@ TEST_F(StartupTest, TheFullScreenBackgroundIgnoresTheCloseBox) {
     installation.SetIni("frontkor.ini", "misc", "fullscreen", "TRUE");
     ASSERT_EQ(Start(), -1);
     // The settings file's own rule wants exactly "true": TRUE leaves the field false.
-    EXPECT_FALSE(frontEnd->settings.fullscreen);
+    EXPECT_FALSE(frontEnd->run().settings.fullscreen);
     input.Push(InputEvent::Close());
     EXPECT_EQ(Run(), -1);
-    EXPECT_FALSE(frontEnd->messageBox().IsOpen());
+    EXPECT_FALSE(frontEnd->dialogs().messageBox().IsOpen());
     EXPECT_EQ(sound.Count("click1.wav"), 0u);
 }
 
@@ -59,7 +59,7 @@ TEST_F(StartupTest, ABadLanguageFileEndsWithTheCorruptInstallationMessage) {
     std::ofstream(installation.dir() / "res" / "front.eng", std::ios::app) << "501,\"out of range\"\r\n";
     AnswerMessageBox(1);
     EXPECT_EQ(Start(), 1);
-    EXPECT_EQ(frontEnd->messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
 }
 
 TEST_F(StartupTest, AnUnknownLanguageGivesTwoMessages) {
@@ -68,14 +68,14 @@ TEST_F(StartupTest, AnUnknownLanguageGivesTwoMessages) {
     EXPECT_EQ(Start(), 1);
     ASSERT_EQ(systemMessages.size(), 1u);
     EXPECT_EQ(systemMessages[0], "Could not determine installation language. Reinstall Altavex.");
-    EXPECT_EQ(frontEnd->messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
 }
 
 TEST_F(StartupTest, FrenchInstallationReadsFrenchTextsWithTheirAccents) {
     installation.SetIni("support.ini", "install", "language", "2");
     ASSERT_EQ(Start(), -1);
     std::string all;
-    for (const std::string& text : frontEnd->texts.texts) all += text;
+    for (const std::string& text : frontEnd->run().texts.texts) all += text;
     EXPECT_NE(all.find("\xC3\xA9"), std::string::npos) << "no é in the French texts";  // UTF-8 é
 }
 
@@ -83,7 +83,7 @@ TEST_F(StartupTest, MissingInstallationPathEndsBeforeAnyScreen) {
     installation.SetIni("support.ini", "install", "data", "");
     AnswerMessageBox(1);
     EXPECT_EQ(Start(), 1);
-    EXPECT_EQ(frontEnd->messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
     EXPECT_FALSE(frontEnd->mainMenu().Visible());
 }
 
@@ -92,16 +92,16 @@ TEST_F(StartupTest, NoThreeDDeviceEndsWithTextSixtySeven) {
     installation.SetIni("support.ini", "devices", "modes0", "");
     EXPECT_EQ(Start(), 1);
     ASSERT_EQ(systemMessages.size(), 1u);
-    EXPECT_EQ(systemMessages[0], frontEnd->texts[67]);
+    EXPECT_EQ(systemMessages[0], frontEnd->run().texts[67]);
 }
 
 TEST_F(StartupTest, PreferredModeIsChosenFromTheDevice) {
     installation.SetIni("frontkor.ini", "resolution", "preferredX", " 1000");
     installation.SetIni("frontkor.ini", "resolution", "preferredY", " 700");
     ASSERT_EQ(Start(), -1);
-    const DisplayDevice* device = frontEnd->displays.Current();
+    const DisplayDevice* device = frontEnd->run().displays.Current();
     ASSERT_NE(device, nullptr);
-    const ScreenMode mode = device->modes[frontEnd->displays.currentMode];
+    const ScreenMode mode = device->modes[frontEnd->run().displays.currentMode];
     EXPECT_EQ(mode.width, 800);
     EXPECT_EQ(mode.height, 600);
 }
@@ -109,18 +109,20 @@ TEST_F(StartupTest, PreferredModeIsChosenFromTheDevice) {
 class MessageBoxTest : public FrontEndTest {
 protected:
     void SetUp() override { ASSERT_EQ(Start(), -1); }
-    std::int16_t Ask(std::int16_t comb) { return frontEnd->MessageBox("Question?", comb, frontEnd->mainMenu()); }
+    std::int16_t Ask(std::int16_t comb) {
+        return frontEnd->dialogs().MessageBox("Question?", comb, frontEnd->mainMenu());
+    }
     void Click(int button) { input.Click(MessageBoxButton(button).first, MessageBoxButton(button).second); }
 };
 
 TEST_F(MessageBoxTest, ButtonSetsAndResults) {
     Click(1);
     EXPECT_EQ(Ask(0), 0);
-    EXPECT_TRUE(frontEnd->messageBox().ButtonVisible(1));
-    EXPECT_FALSE(frontEnd->messageBox().ButtonVisible(0));
+    EXPECT_TRUE(frontEnd->dialogs().messageBox().ButtonVisible(1));
+    EXPECT_FALSE(frontEnd->dialogs().messageBox().ButtonVisible(0));
     Click(0);
     EXPECT_EQ(Ask(1), 0);
-    EXPECT_FALSE(frontEnd->messageBox().ButtonVisible(1));
+    EXPECT_FALSE(frontEnd->dialogs().messageBox().ButtonVisible(1));
     Click(2);
     EXPECT_EQ(Ask(1), 1);
     // The click is heard to its end before the box goes.
@@ -133,8 +135,8 @@ TEST_F(MessageBoxTest, MovingFromTickToCrossMovesTheHighlightWithOneSound) {
     input.Push(InputEvent::Move(tick.first + 1, tick.second));  // within the tick: nothing new
     input.Push(InputEvent::Move(cross.first, cross.second));
     input.SetIdleHandler([&] {
-        EXPECT_FALSE(frontEnd->messageBox().ButtonHighlighted(0));
-        EXPECT_TRUE(frontEnd->messageBox().ButtonHighlighted(2));
+        EXPECT_FALSE(frontEnd->dialogs().messageBox().ButtonHighlighted(0));
+        EXPECT_TRUE(frontEnd->dialogs().messageBox().ButtonHighlighted(2));
         EXPECT_EQ(sound.Count("highlight.wav"), 2u);
         input.SetIdleHandler(nullptr);
         Click(2);
@@ -145,9 +147,9 @@ TEST_F(MessageBoxTest, MovingFromTickToCrossMovesTheHighlightWithOneSound) {
 TEST_F(MessageBoxTest, ReopeningShowsEveryButtonNormal) {
     Click(2);  // closes with the cross still highlighted
     Ask(1);
-    EXPECT_TRUE(frontEnd->messageBox().ButtonHighlighted(2));
+    EXPECT_TRUE(frontEnd->dialogs().messageBox().ButtonHighlighted(2));
     input.SetIdleHandler([&] {
-        EXPECT_FALSE(frontEnd->messageBox().ButtonHighlighted(2));
+        EXPECT_FALSE(frontEnd->dialogs().messageBox().ButtonHighlighted(2));
         input.SetIdleHandler(nullptr);
         Click(0);
     });

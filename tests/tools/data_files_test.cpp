@@ -1,5 +1,5 @@
-#include "app/controls_file.h"
-#include "app/settings.h"
+#include "app/core/controls_file.h"
+#include "app/core/settings.h"
 #include "platform/core/ini_profile.h"
 #include "repo_data.h"
 #include "screens/mission_files.h"

@@ -1,6 +1,6 @@
 #include "tools/dataconv/language_file.h"
 
-#include "app/text_table.h"
+#include "app/core/text_table.h"
 #include "repo_data.h"
 
 #include <gtest/gtest.h>

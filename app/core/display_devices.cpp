@@ -1,4 +1,7 @@
-#include "app/display_devices.h"
+#include "app/core/display_devices.h"
+
+#include "app/core/settings.h"
+#include "platform/core/number_text.h"
 
 #include <algorithm>
 
@@ -59,6 +62,14 @@ void SelectScreenMode(DisplayDeviceTable& table, int resX, int resY) {
         }
     }
     table.currentMode = 0;
+}
+
+void WritePreferredMode(const DisplayDeviceTable& table, std::string_view settingsFile) {
+    const DisplayDevice* device = table.Current();
+    if (device == nullptr || table.currentMode < 0) return;
+    const ScreenMode& mode = device->modes[table.currentMode];
+    WriteSetting(settingsFile, "resolution", "preferredX", NumberText(mode.width));
+    WriteSetting(settingsFile, "resolution", "preferredY", NumberText(mode.height));
 }
 
 }  // namespace altavex

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/text_table.h"  // ParseError
+#include "app/core/text_table.h"  // ParseError
 
 namespace altavex {
 

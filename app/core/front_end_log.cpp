@@ -1,4 +1,4 @@
-#include "app/front_end_log.h"
+#include "app/core/front_end_log.h"
 
 #include <locale.h>
 #include <sys/stat.h>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace altavex {
 
@@ -49,5 +50,9 @@ int EnumerateDisplayDevices(DisplayDeviceTable& table, const GameDeviceQuery& ga
 // when even the first one is, when none is, or when the device offers no modes. With modes in
 // ascending size this is the largest mode that fits. Without a current device nothing changes.
 void SelectScreenMode(DisplayDeviceTable& table, int resX, int resY);
+
+// Writes the current mode as the preferred one (preferredX and preferredY of [resolution]) to
+// the settings file; nothing while no mode is chosen.
+void WritePreferredMode(const DisplayDeviceTable& table, std::string_view settingsFile);
 
 }  // namespace altavex

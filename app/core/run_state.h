@@ -1,0 +1,59 @@
+// The run's state: what the front end read and chose at start-up and what the screens change
+// while it runs. A plain struct, made once by the front end and handed to whatever needs it.
+#pragma once
+
+#include "app/core/controls_file.h"
+#include "app/core/display_devices.h"
+#include "app/core/front_end_log.h"
+#include "app/core/settings.h"
+#include "app/core/text_table.h"
+#include "support/records/launch_codes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace altavex {
+
+// The names of the 17 fields of the support library's music device table; an empty name is no
+// device.
+using MusicDeviceTable = std::array<std::string, 17>;
+
+struct InstallPaths {
+    std::string frontEndDir;  // frontkor.ini, controls.ini, res\ sounds and pictures, missions\ .
+    std::string secondPath;
+    std::string dataDir;  // maps\, movies\, subtitles\ .
+    std::string fourthPath;
+};
+
+struct RunState {
+    std::string commandLine;
+    FrontSettings settings;
+    TextTable texts;
+    InstallPaths paths;
+    std::string version;
+    DisplayDeviceTable displays;
+    ControlTable controls;
+    LaunchCodeTable launchCodes{};
+    std::int32_t savedWaveVolume = 0;
+    std::int32_t savedDisplayMode = 0;
+    bool fullScreen = true;
+    bool musicDevicesAvailable = false;
+    // The music (MIDI output) devices listed at start-up.
+    MusicDeviceTable musicDeviceNames;
+    bool soundDevicesAvailable = false;
+    // Sound device option and music device index, handed to the game with every launch.
+    std::int32_t soundDeviceOption = 0;
+    std::int32_t musicDeviceIndex = 0;
+    FrontEndLog log;
+
+    // frontkor.ini under FrontEndDir, as ReadSetting and WriteSetting take it.
+    std::string SettingsFile() const { return paths.frontEndDir + "\\frontkor.ini"; }
+    // Writes a log line when logging is on in the settings.
+    void Log(std::string_view line) {
+        if (settings.log) log.WriteLog(line);
+    }
+};
+
+}  // namespace altavex

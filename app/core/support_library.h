@@ -1,0 +1,64 @@
+// The support library as the front end uses it: one C++ facade over its C interface, so that
+// screens, start-up and tests never fill or read its raw buffers. Texts come back as UTF-8,
+// records encoded and decoded field by field.
+#pragma once
+
+#include "app/core/display_devices.h"
+#include "app/core/run_state.h"
+#include "support/records/front_end_return_record.h"
+#include "support/records/game_launch_record.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+
+namespace altavex {
+
+class SupportLibrary {
+public:
+    // `window` is the front end's real window (null in tests): the display mode and the control
+    // capture work on it.
+    explicit SupportLibrary(SDL_Window* window) : window_(window) {}
+
+    void FrontendStarted();
+    void DebugBreak();
+    std::string Version();
+    // The installation folders; those the library could not tell are empty.
+    InstallPaths Paths();
+    // 0 or 1 English, 2 French, 3 German; anything else: the installation does not say.
+    int LanguageCode();
+    bool OpenResources(const std::string& name);
+    void CloseResources();
+
+    // Full screen for the front end's window; the token for RestoreResolution, 0 on failure.
+    std::int32_t ChangeResolution(int width, int height, int bitsPerPixel);
+    void RestoreResolution(std::int32_t saved);
+    // The game's 3D device number.
+    int GameDevice();
+    // Fills `slot` with device n; above 0 when that device exists.
+    int DeviceInfo(int n, DisplayDevice& slot);
+
+    std::int32_t WaveVolume();
+    void SetWaveVolume(std::int32_t volume);
+    MusicDeviceTable MusicDevices();
+
+    // Hands the record to the game and starts it; 0 on success, else the library's code.
+    std::int32_t StartGame(const GameLaunchRecord& record);
+    // What the game handed back, or the library's failure code.
+    struct FromGame {
+        std::int32_t result = 0;
+        std::optional<FrontEndReturnRecord> record;
+    };
+    FromGame FrontEndParams();
+
+    // Waits for the next input the player makes and returns its name: "Error" when the capture
+    // failed, empty when the input has no name.
+    std::string CaptureControl();
+
+private:
+    SDL_Window* window_;
+};
+
+}  // namespace altavex
