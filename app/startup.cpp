@@ -81,7 +81,7 @@ void LoadStartupState(FrontEnd& fe) {
 }
 
 void LoadInstallPaths(FrontEnd& fe) {
-    InstallPaths& paths = fe.run().paths;
+    FrontEndPaths& paths = fe.run().paths;
     paths = fe.support().Paths();
     if (paths.frontEndDir.empty() || paths.secondPath.empty() || paths.dataDir.empty() || paths.fourthPath.empty()) {
         ReportCorruptInstallation(fe);

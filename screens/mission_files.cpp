@@ -2,8 +2,6 @@
 
 #include "platform/core/file_io.h"
 #include "platform/core/text_encoding.h"
-#include "support/korsupport.h"
-#include "support/records/byte_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -56,26 +54,15 @@ std::string TextFromLine(std::string_view text, std::int32_t n) {
     return std::string(text);
 }
 
-std::string BriefingTextFromBuffer(std::span<const char, kBriefingBufferSize> buffer) {
-    const auto zero = std::find(buffer.begin(), buffer.end(), '\0');
-    if (zero == buffer.end()) return {};
-    return Cp1252ToUtf8(std::string_view(buffer.data(), static_cast<std::size_t>(zero - buffer.begin())));
+std::string FetchBriefingText(SupportLibrary& support, std::int32_t number, std::int32_t language) {
+    return support.ResourceString(number, language);
 }
 
-std::string FetchBriefingText(std::int32_t number, std::int32_t language) {
-    std::array<char, kBriefingBufferSize> buffer{};
-    std::int32_t length = 0;
-    MLT_GetString(number, language, buffer.data(), &length);
-    return BriefingTextFromBuffer(buffer);
-}
-
-std::optional<MissionInfo> ReadMissionInfo(std::string_view frontEndDir, std::string_view name) {
+std::optional<MissionInfo> ReadMissionInfo(SupportLibrary& support, std::string_view frontEndDir,
+                                           std::string_view name) {
     const std::string path = MissionPath(frontEndDir, name);
     if (!FileExists(path)) return std::nullopt;
-    std::array<std::uint8_t, kMissionInfoSize> record{};
-    PutInt32(record, 0, static_cast<std::int32_t>(kMissionInfoSize));
-    if (GetMSNFileInfo(Utf8ToCp1252(path).c_str(), record.data()) != 0) return std::nullopt;
-    return DecodeMissionInfo(record);
+    return support.MissionRecord(path);
 }
 
 }  // namespace altavex

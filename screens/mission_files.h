@@ -4,6 +4,7 @@
 // parted by CR LF.
 #pragma once
 
+#include "app/core/support_library.h"
 #include "support/records/mission_info_record.h"
 
 #include <cstddef>
@@ -29,18 +30,14 @@ std::int32_t CountLines(std::string_view text);
 // The text after its first n CR LF pairs; all of it when it has fewer.
 std::string TextFromLine(std::string_view text, std::int32_t n);
 
-inline constexpr std::size_t kBriefingBufferSize = 1024;
-
-// The text of a filled briefing buffer, before its first zero byte, as UTF-8; a buffer without
-// any zero byte holds no text that can be trusted and gives an empty one.
-std::string BriefingTextFromBuffer(std::span<const char, kBriefingBufferSize> buffer);
-// Briefing text `number` in `language` (GetKorvaneLanguage's code) from the language resources
-// opened at start-up.
-std::string FetchBriefingText(std::int32_t number, std::int32_t language);
+// Briefing text `number` in `language` (the support library's language code) from the language
+// resources opened at start-up.
+std::string FetchBriefingText(SupportLibrary& support, std::int32_t number, std::int32_t language);
 
 // The mission record of mission file `name` under the front-end folder; nothing when the file
 // does not exist or the support library cannot read it, which the caller reports as a corrupt
 // installation.
-std::optional<MissionInfo> ReadMissionInfo(std::string_view frontEndDir, std::string_view name);
+std::optional<MissionInfo> ReadMissionInfo(SupportLibrary& support, std::string_view frontEndDir,
+                                           std::string_view name);
 
 }  // namespace altavex

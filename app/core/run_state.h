@@ -20,7 +20,7 @@ namespace altavex {
 // device.
 using MusicDeviceTable = std::array<std::string, 17>;
 
-struct InstallPaths {
+struct FrontEndPaths {
     std::string frontEndDir;  // frontkor.ini, controls.ini, res\ sounds and pictures, missions\ .
     std::string secondPath;
     std::string dataDir;  // maps\, movies\, subtitles\ .
@@ -31,7 +31,7 @@ struct RunState {
     std::string commandLine;
     FrontSettings settings;
     TextTable texts;
-    InstallPaths paths;
+    FrontEndPaths paths;
     std::string version;
     DisplayDeviceTable displays;
     ControlTable controls;

@@ -39,7 +39,7 @@ std::string SupportLibrary::Version() {
     return BufferText(version, 255);
 }
 
-InstallPaths SupportLibrary::Paths() {
+FrontEndPaths SupportLibrary::Paths() {
     char p[5][256] = {};
     if (GetKorvanePaths(p[0], p[1], p[2], p[3], p[4]) == 0) return {};
     return {BufferText(p[0], 256), BufferText(p[1], 256), BufferText(p[2], 256), BufferText(p[3], 256)};
@@ -56,6 +56,26 @@ bool SupportLibrary::OpenResources(const std::string& name) {
 
 void SupportLibrary::CloseResources() {
     MLT_CloseResources();
+}
+
+std::string ResourceStringText(std::span<const char, kResourceStringSize> buffer) {
+    const auto zero = std::find(buffer.begin(), buffer.end(), '\0');
+    if (zero == buffer.end()) return {};
+    return Cp1252ToUtf8(std::string_view(buffer.data(), static_cast<std::size_t>(zero - buffer.begin())));
+}
+
+std::string SupportLibrary::ResourceString(std::int32_t number, std::int32_t language) {
+    std::array<char, kResourceStringSize> buffer{};
+    std::int32_t length = 0;
+    MLT_GetString(number, language, buffer.data(), &length);
+    return ResourceStringText(buffer);
+}
+
+std::optional<MissionInfo> SupportLibrary::MissionRecord(const std::string& path) {
+    std::array<std::uint8_t, kMissionInfoSize> record{};
+    PutInt32(record, 0, static_cast<std::int32_t>(kMissionInfoSize));
+    if (GetMSNFileInfo(Utf8ToCp1252(path).c_str(), record.data()) != 0) return std::nullopt;
+    return DecodeMissionInfo(record);
 }
 
 std::int32_t SupportLibrary::ChangeResolution(int width, int height, int bitsPerPixel) {

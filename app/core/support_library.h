@@ -7,9 +7,11 @@
 #include "app/core/run_state.h"
 #include "support/records/front_end_return_record.h"
 #include "support/records/game_launch_record.h"
+#include "support/records/mission_info_record.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -26,11 +28,15 @@ public:
     void DebugBreak();
     std::string Version();
     // The installation folders; those the library could not tell are empty.
-    InstallPaths Paths();
+    FrontEndPaths Paths();
     // 0 or 1 English, 2 French, 3 German; anything else: the installation does not say.
     int LanguageCode();
     bool OpenResources(const std::string& name);
     void CloseResources();
+    // Text `number` of the language resources in `language` (LanguageCode's numbers).
+    std::string ResourceString(std::int32_t number, std::int32_t language);
+    // The mission record of the mission file at `path`; nothing when the library cannot read it.
+    std::optional<MissionInfo> MissionRecord(const std::string& path);
 
     // Full screen for the front end's window; the token for RestoreResolution, 0 on failure.
     std::int32_t ChangeResolution(int width, int height, int bitsPerPixel);
@@ -60,5 +66,10 @@ public:
 private:
     SDL_Window* window_;
 };
+
+inline constexpr std::size_t kResourceStringSize = 1024;
+// The text of a filled resource-string buffer, before its first zero byte, as UTF-8; a buffer
+// without any zero byte holds no text that can be trusted and gives an empty one.
+std::string ResourceStringText(std::span<const char, kResourceStringSize> buffer);
 
 }  // namespace altavex

@@ -43,16 +43,16 @@ TEST(MissionFiles, LinesAreCountedAndSkippedByCrLf) {
 }
 
 TEST(MissionFiles, BriefingBufferWithoutZeroByteGivesNoText) {
-    std::array<char, kBriefingBufferSize> buffer;
+    std::array<char, kResourceStringSize> buffer;
     buffer.fill('x');
-    EXPECT_EQ("", BriefingTextFromBuffer(buffer));
+    EXPECT_EQ("", ResourceStringText(buffer));
     buffer[1023] = '\0';
-    EXPECT_EQ(std::string(1023, 'x'), BriefingTextFromBuffer(buffer));
+    EXPECT_EQ(std::string(1023, 'x'), ResourceStringText(buffer));
     const char accented[] =
         "D\xE9"
         "collez";
     std::copy(std::begin(accented), std::end(accented), buffer.begin());
-    EXPECT_EQ("Décollez", BriefingTextFromBuffer(buffer));  // Windows-1252 in, UTF-8 out
+    EXPECT_EQ("Décollez", ResourceStringText(buffer));  // Windows-1252 in, UTF-8 out
 }
 
 TEST(MissionFiles, MissionRecordIsReadThroughTheSupportLibrary) {
@@ -60,16 +60,17 @@ TEST(MissionFiles, MissionRecordIsReadThroughTheSupportLibrary) {
     dir.Write("missions/dover.msn", "[mission]\nname=Dover Patrol\nmap=dover.jpg\nmovie=dover.mpg\nbriefing=7\n");
     dir.Write("missions/broken.msn", "name=no section\n");
     const std::string folder = dir.path().string();
+    SupportLibrary support(nullptr);
 
-    const auto mission = ReadMissionInfo(folder, "Dover.msn");
+    const auto mission = ReadMissionInfo(support, folder, "Dover.msn");
     ASSERT_TRUE(mission);
     EXPECT_EQ("Dover Patrol", mission->englishName);
     EXPECT_EQ("dover.jpg", mission->map);
     EXPECT_EQ("dover.mpg", mission->movie);
     EXPECT_EQ(7, mission->briefingText);
 
-    EXPECT_FALSE(ReadMissionInfo(folder, "undefined"));
-    EXPECT_FALSE(ReadMissionInfo(folder, "broken.msn"));
+    EXPECT_FALSE(ReadMissionInfo(support, folder, "undefined"));
+    EXPECT_FALSE(ReadMissionInfo(support, folder, "broken.msn"));
 }
 
 }  // namespace
