@@ -181,7 +181,7 @@ TEST_F(ControlsScreenTest, RefusingTheDefaultsKeepsTheBindings) {
 TEST_F(ControlsScreenTest, TheHouseWritesTheBindingsAndShowsTheMainMenu) {
     Open({Entry("Only", "Q")});
     // Even after a file cut short at a bad line, a binding the player made is written.
-    frontEnd->controls.readError = ParseError{30, "effect \"x\" is not a whole number from -32768 to 32767"};
+    frontEnd->run().controls.readError = ParseError{30, "effect \"x\" is not a whole number from -32768 to 32767"};
     captured = {"F1"};
     ClickRow(0);
     ClickCentre(kControlsButtons[1].button);
