@@ -1,6 +1,7 @@
 #include "app/front_end.h"
 
 #include "app/startup.h"
+#include "screens/briefing_screen.h"
 #include "screens/controls_screen.h"
 #include "screens/launcher.h"
 #include "screens/main_menu.h"
@@ -22,6 +23,7 @@ FrontEnd::FrontEnd(FrontEndServices services, std::string commandLine)
 
 FrontEnd::~FrontEnd() {
     // Newest first: a screen may refer to those made before it.
+    briefingScreen_.reset();
     controlsScreen_.reset();
     soundScreen_.reset();
     optionsScreen_.reset();
@@ -49,6 +51,10 @@ ControlsScreen& FrontEnd::controlsScreen() {
     return Lazily(controlsScreen_);
 }
 
+BriefingScreen& FrontEnd::briefingScreen() {
+    return Lazily(briefingScreen_);
+}
+
 void FrontEnd::LoadStartupState() {
     altavex::LoadStartupState(*this);
 }
@@ -59,6 +65,10 @@ int FrontEnd::ExitFrontEnd(bool askFirst) {
 
 void FrontEnd::LoadInstallPaths() {
     altavex::LoadInstallPaths(*this);
+}
+
+void FrontEnd::ReportCorruptInstallation() {
+    altavex::ReportCorruptInstallation(*this);
 }
 
 }  // namespace altavex

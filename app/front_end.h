@@ -65,6 +65,7 @@ public:
     void LoadStartupState() override;
     int ExitFrontEnd(bool askFirst) override;
     void LoadInstallPaths() override;
+    [[noreturn]] void ReportCorruptInstallation() override;
 
 private:
     // Makes a screen once and keeps it; later calls return the same one.

@@ -1,13 +1,11 @@
 #include "screens/briefing_screen.h"
 
-#include "app/startup.h"
 #include "platform/core/file_io.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "screens/launcher.h"
 #include "screens/main_menu.h"
 #include "screens/mission_files.h"
-#include "support/korsupport.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -30,19 +28,16 @@ std::string Art(const std::string& name) {
 
 }  // namespace
 
-BriefingScreen& FrontEnd::briefingScreen() {
-    return Lazily(briefingScreen_);
-}
-
-BriefingScreen::BriefingScreen(FrontEnd& frontEnd)
-    : MenuScreen(frontEnd, kBriefingLayout),
+BriefingScreen::BriefingScreen(ScreenContext& context)
+    : MenuScreen(context.ui, kBriefingLayout),
+      context_(context),
       mapImage_(this, L::kMap),
       briefLabel_(this, L::kText, FontStyle{FontFace::CourierNew, L::kTextPoints, false}, kBriefingInk),
       recordLowLight_(this, kBriefingButtons[L::kRecord].button),
       aiLowLight_(this, kBriefingButtons[L::kAILevel].button),
       realismBack_(this, kBriefingButtons[L::kRealism].button) {
     briefLabel_.SetWordWrap(true);
-    ImageLibrary& images = frontEnd.images();
+    ImageLibrary& images = context.ui.images;
     for (int r = 0; r < L::kRecordStates; ++r) {
         recordLow_[r] = images.Get(Art("brief_record" + std::to_string(r)));
         recordHigh_[r] = images.Get(Art("brief_record" + std::to_string(r) + "_lit"));
@@ -73,7 +68,7 @@ void BriefingScreen::Load() {
     PrepareAndAttach();
     std::fill(buttonAvailable_.begin(), buttonAvailable_.end(), true);
     LoadMenuScreen();
-    const TextTable& texts = frontEnd_.texts;
+    const TextTable& texts = context_.run.texts;
     for (int i = 0; i < L::kAILevel; ++i) helpLabel_[i]->SetText(texts[170 + i]);
     helpLabel_[L::kAILevel]->SetText(texts[186] + texts[180]);
     loaded_ = true;
@@ -83,12 +78,13 @@ void BriefingScreen::ShowScreen(std::int16_t kind) {
     if (!loaded_) Load();
     PlaySound("\\res\\newpage.wav", PlayMode::Async);
 
-    const FrontSettings& settings = frontEnd_.settings;
+    const FrontSettings& settings = context_.run.settings;
     movieEnabled_ = kind == kCampaign;
     const std::string& missionName = kind == kCampaign ? settings.campaignmission : settings.instantmission;
-    const std::optional<MissionInfo> mission = ReadMissionInfo(frontEnd_.paths.frontEndDir, missionName);
+    const std::optional<MissionInfo> mission =
+        ReadMissionInfo(context_.support, context_.run.paths.frontEndDir, missionName);
     // A mission file the support library cannot read is as broken an installation as a missing one.
-    if (!mission) ReportCorruptInstallation(frontEnd_);
+    if (!mission) context_.screens.ReportCorruptInstallation();
 
     missionKind_ = kind;
     aiLevel_ = settings.difficulty;
@@ -100,7 +96,7 @@ void BriefingScreen::ShowScreen(std::int16_t kind) {
     ShowRealismState();
 
     movieFile_ = mission->movie;
-    if (settings.movies && FileExists(MoviePath(frontEnd_.paths.dataDir, movieFile_))) {
+    if (settings.movies && FileExists(MoviePath(context_.run.paths.dataDir, movieFile_))) {
         Hide();
         PlayMovieIfPresent();
         Show();
@@ -110,31 +106,31 @@ void BriefingScreen::ShowScreen(std::int16_t kind) {
     mapFile_ = mission->map;
     if (!mapFile_.empty()) ShowMap(mapFile_);
 
-    briefingText_ = FetchBriefingText(mission->briefingText, GetKorvaneLanguage(nullptr));
+    briefingText_ = FetchBriefingText(context_.support, mission->briefingText, context_.support.LanguageCode());
     briefLabel_.SetText(briefingText_);
     topLine_ = 0;
     lineCount_ = CountLines(briefingText_);
 
     ClearButtons();
     Show();
-    frontEnd_.Log("Briefing of " + missionName);
-    frontEnd_.gui().SetFocus(nullptr);
+    context_.run.Log("Briefing of " + missionName);
+    ui_.gui.SetFocus(nullptr);
     BringToFront();
-    frontEnd_.ProcessPendingEvents();
+    ui_.loop().ProcessPendingEvents();
     leaveScreen_ = false;
-    frontEnd_.loop().RunUntil([this] { return leaveScreen_; });
+    ui_.loop().RunUntil([this] { return leaveScreen_; });
     Hide();
 }
 
 void BriefingScreen::ShowMap(const std::string& mapFile) {
-    const std::string path = MapPath(frontEnd_.paths.dataDir, mapFile);
+    const std::string path = MapPath(context_.run.paths.dataDir, mapFile);
     Image map;
     if (FileExists(path)) map = ImageLibrary::LoadFileFitted(NativePath(path), kMaxMapFileBytes, L::kMap.w, L::kMap.h);
     mapImage_.SetPicture(map);
 }
 
 void BriefingScreen::PlayMovieIfPresent() {
-    const std::string path = MoviePath(frontEnd_.paths.dataDir, movieFile_);
+    const std::string path = MoviePath(context_.run.paths.dataDir, movieFile_);
     if (!FileExists(path)) return;
     // The movie screen plays it here with the subtitles of SubtitleName(movieFile_).
 }
@@ -154,7 +150,7 @@ void BriefingScreen::SetHighLight(int i, const Image& picture) {
 
 void BriefingScreen::ShowRecordingState() {
     const int r = recording_ ? 1 : 0;
-    helpLabel_[L::kRecord]->SetText(frontEnd_.texts[recording_ ? 178 : 181]);
+    helpLabel_[L::kRecord]->SetText(context_.run.texts[recording_ ? 178 : 181]);
     recordLowLight_.SetPicture(recordLow_[r]);
     SetHighLight(L::kRecord, recordHigh_[r]);
 }
@@ -162,13 +158,13 @@ void BriefingScreen::ShowRecordingState() {
 void BriefingScreen::ShowAILevelState() {
     SetHighLight(L::kAILevel, aiHigh_[aiLevel_]);
     aiLowLight_.SetPicture(aiLow_[aiLevel_]);
-    helpLabel_[L::kAILevel]->SetText(frontEnd_.texts[186] + frontEnd_.texts[241 + aiLevel_]);
+    helpLabel_[L::kAILevel]->SetText(context_.run.texts[186] + context_.run.texts[241 + aiLevel_]);
 }
 
 void BriefingScreen::ShowRealismState() {
     SetHighLight(L::kRealism, realismImage_[2 * realismLevel_ + 1]);
     realismBack_.SetPicture(realismImage_[2 * realismLevel_]);
-    helpLabel_[L::kRealism]->SetText(frontEnd_.texts[183 + realismLevel_]);
+    helpLabel_[L::kRealism]->SetText(context_.run.texts[183 + realismLevel_]);
 }
 
 bool BriefingScreen::RecordingShows(int state) const {
@@ -185,7 +181,7 @@ bool BriefingScreen::RealismShows(int level) const {
 }
 
 void BriefingScreen::ToggleRecording() {
-    const std::string settingsFile = frontEnd_.SettingsFile();
+    const std::string settingsFile = context_.run.SettingsFile();
     if (recording_) {
         recording_ = false;
         ShowRecordingState();
@@ -195,22 +191,22 @@ void BriefingScreen::ToggleRecording() {
     }
     recording_ = true;
     ShowRecordingState();
-    frontEnd_.ProcessPendingEvents();
+    ui_.loop().ProcessPendingEvents();
     Click();
     HideHelpLabels();
     helpTimer_.Stop();
     WriteSetting(settingsFile, "recording", "record", "true");
     // An empty answer keeps the name chosen before; recording stays on either way.
-    const std::string answer = frontEnd_.InputBox(frontEnd_.settings.lastfile, *this);
+    const std::string answer = context_.dialogs.InputBox(context_.run.settings.lastfile, *this);
     if (answer.empty()) return;
-    frontEnd_.settings.lastfile = answer;
+    context_.run.settings.lastfile = answer;
     WriteSetting(settingsFile, "recording", "lastfile", answer);
 }
 
 void BriefingScreen::CycleAILevel() {
     aiLevel_ = static_cast<std::int16_t>((aiLevel_ + 1) % L::kAILevels);
     ShowAILevelState();
-    WriteSetting(frontEnd_.SettingsFile(), "instant", "difficulty", NumberText(aiLevel_));
+    WriteSetting(context_.run.SettingsFile(), "instant", "difficulty", NumberText(aiLevel_));
     Click();
 }
 
@@ -218,8 +214,8 @@ void BriefingScreen::CycleRealism() {
     realismLevel_ = static_cast<std::int16_t>((realismLevel_ + 1) % L::kRealismLevels);
     ShowRealismState();
     // Written without the leading blank that other numbers get, as the game reads it.
-    WriteSetting(frontEnd_.SettingsFile(), "instant", "relaxedrealism", std::to_string(realismLevel_));
-    frontEnd_.settings.relaxedrealism = realismLevel_;
+    WriteSetting(context_.run.SettingsFile(), "instant", "relaxedrealism", std::to_string(realismLevel_));
+    context_.run.settings.relaxedrealism = realismLevel_;
     Click();
 }
 
@@ -230,7 +226,7 @@ void BriefingScreen::OnActiveButtonClick(int i) {
         case L::kLeave:
         case L::kLeaveToo:
             Click();
-            frontEnd_.mainMenu().ShowScreen();
+            context_.screens.mainMenu().ShowScreen();
             leaveScreen_ = true;
             break;
         case L::kScrollUp:
@@ -274,15 +270,23 @@ void BriefingScreen::ReplayMovie() {
 }
 
 void BriefingScreen::StartMission() {
-    const FrontSettings& settings = frontEnd_.settings;
+    const FrontSettings& settings = context_.run.settings;
     const bool campaign = missionKind_ == kCampaign;
     const std::string& missionFile = campaign ? settings.campaignmission : settings.instantmission;
     const std::string recordFile = recording_ ? settings.lastfile : std::string();
     // The campaign leaves the aircraft to the game (-1); instant action flies aircraft 0.
     const std::int16_t plane = campaign ? -1 : 0;
-    frontEnd_.launcher().LaunchGame(missionFile, missionKind_, frontEnd_.launchCodes[1], settings.pilotname,
-                                    settings.pilotNation, aiLevel_, false, realismLevel_, recording_, recordFile,
-                                    plane);
+    context_.screens.launcher().LaunchGame({.missionFile = missionFile,
+                                            .gameMode = missionKind_,
+                                            .checkCode = context_.run.launchCodes[1],
+                                            .pilotName = settings.pilotname,
+                                            .pilotNation = settings.pilotNation,
+                                            .difficulty = aiLevel_,
+                                            .quickStart = false,
+                                            .realism = realismLevel_,
+                                            .record = recording_,
+                                            .recordFile = recordFile,
+                                            .plane = plane});
 }
 
 // ---- pointer ----

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "screens/briefing_layout.h"
+#include "screens/screen_context.h"
 #include "support/records/mission_info_record.h"
 #include "ui/menu_screen.h"
 
@@ -22,7 +23,7 @@ class BriefingScreen final : public MenuScreen {
 public:
     enum MissionKind : std::int16_t { kCampaign = 0, kInstantAction = 1 };
 
-    explicit BriefingScreen(FrontEnd& frontEnd);
+    explicit BriefingScreen(ScreenContext& context);
 
     // Shows the briefing of the configured campaign (0) or instant-action (1) mission and waits
     // inside the call until the player leaves to the main menu. Starting the mission ends the
@@ -73,6 +74,7 @@ private:
     void HideHelpLabels();
     void Click() { PlaySound("\\res\\click1.wav", PlayMode::Sync); }
 
+    ScreenContext& context_;
     Picture mapImage_;
     Label briefLabel_;
     Picture recordLowLight_, aiLowLight_, realismBack_;

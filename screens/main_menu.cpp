@@ -123,8 +123,8 @@ void MainMenu::OnActiveButtonClick(int i) {
         case kInstantAction:
             ClickPart();
             Hide();
-            frontEnd_.briefingScreen().ShowScreen(i == kCampaign ? BriefingScreen::kCampaign
-                                                                 : BriefingScreen::kInstantAction);
+            context_.screens.briefingScreen().ShowScreen(i == kCampaign ? BriefingScreen::kCampaign
+                                                                        : BriefingScreen::kInstantAction);
             break;
         case kMultiplayer:
             // The lobby comes with its own work; until then the click is all there is.

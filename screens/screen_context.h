@@ -16,6 +16,7 @@ class Launcher;
 class OptionsScreen;
 class SoundScreen;
 class ControlsScreen;
+class BriefingScreen;
 
 // The screens, each made on first use and afterwards only hidden and shown. The front end
 // (app/front_end.h) is the one implementation; a new screen adds its accessor here and defines it
@@ -27,6 +28,7 @@ public:
     virtual OptionsScreen& optionsScreen() = 0;
     virtual SoundScreen& soundScreen() = 0;
     virtual ControlsScreen& controlsScreen() = 0;
+    virtual BriefingScreen& briefingScreen() = 0;
 
     // The application's routines a screen starts. The start-up initialisation of the main
     // menu's load: version, text table, installation paths, settings and devices.
@@ -37,6 +39,8 @@ public:
     // Reads the installation paths again; missing ones end the program with the
     // corrupt-installation message.
     virtual void LoadInstallPaths() = 0;
+    // Tells the player the installation is corrupt, in the installed language, and ends.
+    [[noreturn]] virtual void ReportCorruptInstallation() = 0;
 
 protected:
     ~ScreenRegistry() = default;

@@ -58,12 +58,12 @@ TEST_F(BriefingTest, CampaignShowsItsMapTextAndTheStartUpChoices) {
         EXPECT_EQ(briefing().TopLine(), 0);
         // The default settings: AI level 1, realism 1, not recording.
         EXPECT_TRUE(briefing().AILevelShows(1));
-        EXPECT_EQ(briefing().HelpText(L::kAILevel), frontEnd->texts[186] + frontEnd->texts[242]);
+        EXPECT_EQ(briefing().HelpText(L::kAILevel), frontEnd->run().texts[186] + frontEnd->run().texts[242]);
         EXPECT_TRUE(briefing().RealismShows(1));
-        EXPECT_EQ(briefing().HelpText(L::kRealism), frontEnd->texts[184]);
+        EXPECT_EQ(briefing().HelpText(L::kRealism), frontEnd->run().texts[184]);
         EXPECT_TRUE(briefing().RecordingShows(0));
-        EXPECT_EQ(briefing().HelpText(L::kRecord), frontEnd->texts[181]);
-        EXPECT_EQ(briefing().HelpText(L::kStart), frontEnd->texts[176]);
+        EXPECT_EQ(briefing().HelpText(L::kRecord), frontEnd->run().texts[181]);
+        EXPECT_EQ(briefing().HelpText(L::kStart), frontEnd->run().texts[176]);
         EXPECT_EQ(sound.Count("newpage.wav"), 1u);
         ClickButton(L::kLeaveToo);
     });
@@ -87,7 +87,7 @@ TEST_F(BriefingTest, FrenchInstallationGetsTheFrenchBriefing) {
 TEST_F(BriefingTest, ScrollingStopsAtTheFirstAndTheLastLine) {
     WriteMission("blank.msn", "briefing=900\n");
     std::ofstream(installation.dir() / "korvane.mlt", std::ios::app) << "900\t1\ta\\r\\n\\r\\nb\n";
-    frontEnd->settings.campaignmission = "blank.msn";
+    frontEnd->run().settings.campaignmission = "blank.msn";
     MLT_OpenResources("korvane");
     OpenFromMenu(0);
     Then([this] {
@@ -125,10 +125,10 @@ TEST_F(BriefingTest, AILevelAndRealismCycleAndTheirStartValuesFollowTheirOwnRule
     });
     Then([this] {
         EXPECT_TRUE(briefing().AILevelShows(2));
-        EXPECT_EQ(briefing().HelpText(L::kAILevel), frontEnd->texts[186] + frontEnd->texts[243]);
+        EXPECT_EQ(briefing().HelpText(L::kAILevel), frontEnd->run().texts[186] + frontEnd->run().texts[243]);
         EXPECT_EQ(RawSetting("difficulty"), " 2");
         EXPECT_TRUE(briefing().RealismShows(2));
-        EXPECT_EQ(briefing().HelpText(L::kRealism), frontEnd->texts[185]);
+        EXPECT_EQ(briefing().HelpText(L::kRealism), frontEnd->run().texts[185]);
         EXPECT_EQ(RawSetting("relaxedrealism"), "2");
         ClickButton(L::kAILevel);
         ClickButton(L::kRealism);
@@ -177,8 +177,8 @@ TEST_F(BriefingTest, RecordingAsksForTheNameAndKeepsTheOldOneOnAnEmptyAnswer) {
     OpenFromMenu(0);
     Then([this] { ClickButton(L::kRecord); });
     Then([this] {
-        ASSERT_TRUE(frontEnd->inputBox().IsOpen());
-        EXPECT_EQ(frontEnd->inputBox().FieldText(), "record.rec");
+        ASSERT_TRUE(frontEnd->dialogs().inputBox().IsOpen());
+        EXPECT_EQ(frontEnd->dialogs().inputBox().FieldText(), "record.rec");
         EXPECT_EQ(RawSetting("record"), "true");  // written before the question
         for (int i = 0; i < 10; ++i) input.Push(InputEvent::Key(kKeyBackspace));
         for (char c : std::string("dover.rec")) input.Push(InputEvent::Text(std::string(1, c)));
@@ -187,20 +187,20 @@ TEST_F(BriefingTest, RecordingAsksForTheNameAndKeepsTheOldOneOnAnEmptyAnswer) {
     Then([this] {
         EXPECT_TRUE(briefing().Recording());
         EXPECT_TRUE(briefing().RecordingShows(1));
-        EXPECT_EQ(briefing().HelpText(L::kRecord), frontEnd->texts[178]);
+        EXPECT_EQ(briefing().HelpText(L::kRecord), frontEnd->run().texts[178]);
         EXPECT_EQ(RawSetting("lastfile"), "dover.rec");
         ClickButton(L::kRecord);  // off
     });
     Then([this] {
         EXPECT_FALSE(briefing().Recording());
         EXPECT_EQ(RawSetting("record"), "false");
-        EXPECT_EQ(briefing().HelpText(L::kRecord), frontEnd->texts[181]);
+        EXPECT_EQ(briefing().HelpText(L::kRecord), frontEnd->run().texts[181]);
         ClickButton(L::kRecord);  // on again, and the question cancelled
     });
     Then([crossX, crossY, this] { ClickAt(crossX, crossY); });
     Then([this] {
         EXPECT_TRUE(briefing().Recording());
-        EXPECT_EQ(frontEnd->settings.lastfile, "dover.rec");
+        EXPECT_EQ(frontEnd->run().settings.lastfile, "dover.rec");
         ClickButton(L::kStart);
     });
     EXPECT_EQ(RunToEnd(), 0);
@@ -236,7 +236,7 @@ TEST_F(BriefingTest, CampaignLaunchCarriesTheMissionAndTheChoices) {
 }
 
 TEST_F(BriefingTest, InstantActionLaunchFliesAircraftZeroAndItsMovieButtonIsDead) {
-    frontEnd->settings.pilotNation = 2;
+    frontEnd->run().settings.pilotNation = 2;
     OpenFromMenu(3);
     Then([this] {
         EXPECT_EQ(briefing().Kind(), BriefingScreen::kInstantAction);
@@ -307,8 +307,8 @@ TEST_F(BriefingTest, AMapOfAnotherSizeIsScaledAMissingOneClearedAndNoMapKeepsThe
     WriteMission("small.msn", "map=small.jpg\n");
     WriteMission("nomap.msn", "");
     WriteMission("lost.msn", "map=lost.jpg\n");
-    frontEnd->settings.campaignmission = "small.msn";
-    frontEnd->settings.instantmission = "nomap.msn";
+    frontEnd->run().settings.campaignmission = "small.msn";
+    frontEnd->run().settings.instantmission = "nomap.msn";
     Image shown;
     OpenFromMenu(0);
     Then([&shown, this] {
@@ -323,7 +323,7 @@ TEST_F(BriefingTest, AMapOfAnotherSizeIsScaledAMissingOneClearedAndNoMapKeepsThe
     Then([this] { ClickButton(L::kLeave); });
     EXPECT_EQ(Run(), -1);
     EXPECT_EQ(briefing().MapPicture(), shown);
-    frontEnd->settings.campaignmission = "lost.msn";
+    frontEnd->run().settings.campaignmission = "lost.msn";
     OpenFromMenu(0);
     Then([this] { ClickButton(L::kLeave); });
     EXPECT_EQ(Run(), -1);
@@ -333,12 +333,12 @@ TEST_F(BriefingTest, AMapOfAnotherSizeIsScaledAMissingOneClearedAndNoMapKeepsThe
 TEST_F(BriefingTest, AMissingOrBrokenMissionFileIsACorruptInstallation) {
     WriteMission("broken.msn", "map=" + std::string(40, 'm') + "\n");
     for (const std::string name : {"undefined", "broken.msn"}) {
-        frontEnd->settings.campaignmission = name;
+        frontEnd->run().settings.campaignmission = name;
         menu().Show();  // the program ended the last time round with the menu hidden
         OpenFromMenu(0);
         Then([this] {
-            ASSERT_TRUE(frontEnd->messageBox().IsOpen());
-            EXPECT_EQ(frontEnd->messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
+            ASSERT_TRUE(frontEnd->dialogs().messageBox().IsOpen());
+            EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
             const auto [x, y] = MessageBoxButton(1);
             ClickAt(x, y);
         });

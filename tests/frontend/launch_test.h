@@ -39,8 +39,8 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         if (HasFatalFailure()) return;
-        frontEnd->settings.exePath = "/bin";
-        frontEnd->settings.exeFile = "true";
+        frontEnd->run().settings.exePath = "/bin";
+        frontEnd->run().settings.exeFile = "true";
     }
     // The file the game was handed; empty when nothing was launched.
     LaunchBytes Launched() const {
