@@ -1,0 +1,119 @@
+// One movie file demuxed and decoded with FFmpeg's libraries on threads of their own.
+//
+// The reading thread demuxes, decodes the sound into a buffer of samples in the output's format
+// and queues the picture packets; the picture thread decodes them and scales each picture to the
+// size it is shown at, into a short queue of frames. The threads own only their buffers: the
+// user-interface thread takes frames from the queue (told by `frameReady`, which the picture
+// thread calls whenever the queue or the end of the pictures changes), and the sound device's
+// thread takes samples. Both threads wait, never spin, when their queue is full.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVPacket;
+struct SwsContext;
+struct SwrContext;
+
+namespace altavex {
+
+// Interleaved samples of the sound output.
+struct SampleFormat {
+    enum class Kind { S16, F32 } kind = Kind::S16;
+    int rate = 22050;
+    int channels = 2;
+    int BytesPerFrame() const { return channels * (kind == Kind::S16 ? 2 : 4); }
+};
+
+struct MovieFrame {
+    std::int64_t ptsMs = 0;  // from the start of the movie
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // ARGB8888, row after row
+};
+
+class MovieDecoder {
+public:
+    // Opens the file and the decoders of its first picture and first sound stream. Nothing when
+    // the file cannot be opened or has neither; `error` then says why.
+    static std::unique_ptr<MovieDecoder> Open(const std::filesystem::path& file, std::string& error);
+    ~MovieDecoder();
+    MovieDecoder(const MovieDecoder&) = delete;
+    MovieDecoder& operator=(const MovieDecoder&) = delete;
+
+    bool HasVideo() const { return video_ != nullptr; }
+    bool HasAudio() const { return audio_ != nullptr; }
+    int VideoWidth() const;
+    int VideoHeight() const;
+    // The time from one picture to the next (40 ms when the file does not say).
+    double FrameIntervalMs() const { return frameIntervalMs_; }
+    // Where the movie's sound starts, from the start of the movie.
+    std::int64_t AudioStartMs() const { return audioStartMs_; }
+
+    // Prepares scaling to width x height; false when FFmpeg cannot scale to it.
+    bool SetOutputSize(int width, int height);
+    // Starts the threads. Without `sound` the sound stream is skipped.
+    void Start(std::optional<SampleFormat> sound, std::function<void()> frameReady);
+    // Ends the threads; the decoder can then only be destroyed.
+    void Stop();
+
+    // ---- user-interface thread ----
+    // The time of the next frame, if one is decoded; the frame stays queued.
+    std::optional<std::int64_t> NextFramePts();
+    // Removes the next frame; hand it back with RecycleFrame when done with it.
+    std::optional<MovieFrame> TakeFrame();
+    void RecycleFrame(MovieFrame frame);
+    // Every picture has been decoded and taken.
+    bool PicturesEnded();
+    // The sound has been read to its end and every sample handed out.
+    bool SoundEnded();
+
+    // ---- sound device's thread ----
+    // Copies up to `bytes` bytes of samples; returns how many there were.
+    std::size_t ReadSamples(std::uint8_t* out, std::size_t bytes);
+
+private:
+    MovieDecoder() = default;
+    void ReadingThread();
+    void PictureThread();
+    void DecodeSound(const AVPacket* packet);
+    void FinishPictures();
+
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* video_ = nullptr;
+    AVCodecContext* audio_ = nullptr;
+    int videoStream_ = -1, audioStream_ = -1;
+    double videoTimeBase_ = 0, audioTimeBase_ = 0;  // seconds per tick
+    std::int64_t startTicksUs_ = 0;                 // the file's start time
+    double frameIntervalMs_ = 40;
+    std::int64_t audioStartMs_ = 0;
+    SwsContext* scaler_ = nullptr;
+    SwrContext* resampler_ = nullptr;
+    int outWidth_ = 0, outHeight_ = 0;
+    std::optional<SampleFormat> sound_;
+    std::function<void()> frameReady_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    bool readingEnded_ = false;
+    bool picturesDecoded_ = false;
+    std::deque<AVPacket*> picturePackets_;
+    std::deque<MovieFrame> frames_;
+    std::vector<MovieFrame> spare_;
+    std::vector<std::uint8_t> samples_;  // decoded sound; bytes before samplesRead_ are used up
+    std::size_t samplesRead_ = 0;
+    std::thread reader_, pictures_;
+};
+
+}  // namespace altavex

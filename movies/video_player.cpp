@@ -1,0 +1,277 @@
+#include "movies/video_player.h"
+
+#include "movies/movie_decoder.h"
+#include "platform/core/file_names.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace altavex {
+
+namespace {
+
+// While the sound plays on after the last picture, the end is looked for this often.
+constexpr std::uint64_t kEndCheckMs = 50;
+
+}  // namespace
+
+// One open movie: its decoder, its window and the state of its playing. Work the decoder hands
+// over is posted with a weak reference, so what arrives after the movie was closed is dropped.
+struct VideoPlayer::Playback {
+    Playback(VideoPlayer& player, Gui& gui)
+        : player(player),
+          gui(gui),
+          window(gui, {0, 0, Gui::kCanvasWidth, Gui::kCanvasHeight}),
+          picture(&window),
+          frameTimer(gui.loop(), [this] { OnFrameDue(); }),
+          endTimer(gui.loop(), [this] { OnEndDue(); }) {}
+    ~Playback() {
+        if (soundStarted) player.services_.sound->Stop();
+        if (decoder) decoder->Stop();
+    }
+
+    std::uint64_t LoopNow() const { return gui.loop().clock().NowMs(); }
+    double MovieNowMs();
+    void OnDecoded();
+    void ScheduleFrame();
+    void OnFrameDue();
+    void Present(const MovieFrame& frame);
+    void OnEndDue();
+    void OnMouseMove(const MouseArgs& args, const Widget& source);
+
+    VideoPlayer& player;
+    Gui& gui;
+    std::unique_ptr<MovieDecoder> decoder;
+    TopWindow window;  // the whole canvas, so that a click anywhere reaches the player
+    Picture picture;   // the video rectangle
+    Image surface;     // the picture's pixels, written for every frame
+    Timer frameTimer, endTimer;
+    bool soundStarted = false;
+    std::uint64_t startMs = 0;
+    double lastSoundMs = 0;
+    std::uint64_t lastSoundAt = 0;
+    std::int64_t lastShownPts = -1;
+    bool started = false;
+    bool completed = false;
+    bool pressed = false, held = false;
+};
+
+double VideoPlayer::Playback::MovieNowMs() {
+    const std::uint64_t now = LoopNow();
+    if (soundStarted) {
+        if (!decoder->SoundEnded()) {
+            lastSoundMs = decoder->AudioStartMs() + player.services_.sound->HeardMs();
+            lastSoundAt = now;
+            return lastSoundMs;
+        }
+        // The sound has run out: go on from where it ended on the program's clock.
+        return lastSoundMs + static_cast<double>(now - lastSoundAt);
+    }
+    return static_cast<double>(now - startMs);
+}
+
+void VideoPlayer::Playback::OnDecoded() {
+    if (!completed) ScheduleFrame();
+}
+
+void VideoPlayer::Playback::ScheduleFrame() {
+    if (frameTimer.Running() || endTimer.Running()) return;
+    const auto pts = decoder->NextFramePts();
+    if (!pts) {
+        if (decoder->PicturesEnded()) {
+            // The last picture stays up for its frame interval, and the sound is heard to its end.
+            const double end = lastShownPts < 0 ? 0.0 : lastShownPts + decoder->FrameIntervalMs();
+            const double wait = std::max(0.0, end - MovieNowMs());
+            endTimer.StartOnceAt(LoopNow() + static_cast<std::uint64_t>(std::ceil(wait)));
+        }
+        return;
+    }
+    const double wait = std::max(0.0, static_cast<double>(*pts) - MovieNowMs());
+    frameTimer.StartOnceAt(LoopNow() + static_cast<std::uint64_t>(std::ceil(wait)));
+}
+
+void VideoPlayer::Playback::OnFrameDue() {
+    const double now = MovieNowMs();
+    const auto pts = decoder->NextFramePts();
+    if (!pts) return;
+    // The sound's clock and the program's may differ by a millisecond: early frames wait.
+    if (*pts - now >= 1.0) {
+        ScheduleFrame();
+        return;
+    }
+    auto frame = decoder->TakeFrame();
+    const double interval = decoder->FrameIntervalMs();
+    for (;;) {
+        const auto next = decoder->NextFramePts();
+        if (now - frame->ptsMs <= interval || !next || *next > now) break;
+        decoder->RecycleFrame(std::move(*frame));
+        frame = decoder->TakeFrame();
+        ++player.figures_.dropped;
+    }
+    Present(*frame);
+    player.figures_.largestLatenessMs =
+        std::max(player.figures_.largestLatenessMs, now - static_cast<double>(frame->ptsMs));
+    ++player.figures_.shown;
+    lastShownPts = frame->ptsMs;
+    decoder->RecycleFrame(std::move(*frame));
+    ScheduleFrame();
+}
+
+void VideoPlayer::Playback::Present(const MovieFrame& frame) {
+    SDL_Surface* target = surface ? surface->surface() : nullptr;
+    if (!target || target->w != frame.width || target->h != frame.height) return;
+    const auto* from = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
+    auto* to = static_cast<std::uint8_t*>(target->pixels);
+    const std::size_t row = static_cast<std::size_t>(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y) std::memcpy(to + y * target->pitch, from + y * row, row);
+    picture.Invalidate();
+}
+
+void VideoPlayer::Playback::OnEndDue() {
+    MovieNowMs();  // keeps the sound's clock read while only the sound plays on
+    if (!decoder->SoundEnded()) {
+        endTimer.StartOnceAt(LoopNow() + kEndCheckMs);
+        return;
+    }
+    completed = true;
+}
+
+void VideoPlayer::Playback::OnMouseMove(const MouseArgs& args, const Widget& source) {
+    const Rect at = source.ScreenBounds();
+    player.SetPointerHidden(picture.ScreenBounds().Contains(at.x + args.x, at.y + args.y));
+}
+
+VideoPlayer::VideoPlayer(VideoPlayerServices services) : services_(std::move(services)) {}
+
+VideoPlayer::~VideoPlayer() {
+    playback_.reset();
+    SetPointerHidden(false);
+}
+
+std::string VideoPlayer::FailureText(const std::string& step) {
+    return step + "\r\rDirectX6 & ActiveMovie must be installed";
+}
+
+void VideoPlayer::Fail(const std::string& step) {
+    playback_.reset();
+    if (services_.warn) services_.warn(FailureText(step));
+}
+
+bool VideoPlayer::OpenMovie(Widget& owner, const std::string& path, std::int32_t left, std::int32_t top,
+                            std::int32_t width, std::int32_t height) {
+    services_.effects.Stop();
+    playback_.reset();
+
+    playback_ = std::make_shared<Playback>(*this, services_.gui);
+    Playback& p = *playback_;
+
+    std::string why;
+    p.decoder = MovieDecoder::Open(NativePath(path), why);
+    if (!p.decoder) {
+        std::fprintf(stderr, "Altavex: cannot play %s: %s\n", path.c_str(), why.c_str());
+        Fail("Could not open " + path);
+        return false;
+    }
+
+    if (width == 0 || height == 0) {
+        width = p.decoder->VideoWidth();
+        height = p.decoder->VideoHeight();
+    }
+    if (width < 0 || height < 0) {
+        Fail("Could not set VideoWindow parameters");
+        return false;
+    }
+    SDL_Surface* pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) {
+        Fail("Could not obtain IVideoWindow interface");
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+    p.surface = std::make_shared<ImageData>(pixels);
+
+    if (!p.decoder->SetOutputSize(std::max(width, 1), std::max(height, 1))) {
+        Fail("Could not set VideoWindow parameters");
+        return false;
+    }
+    const Rect ownerArea = owner.ScreenBounds();
+    p.picture.SetBounds({ownerArea.x + left, ownerArea.y + top, width, height});
+    p.picture.SetPicture(p.surface);
+    for (Widget* w : {static_cast<Widget*>(&p.window), static_cast<Widget*>(&p.picture)}) {
+        w->onMouseMove = [&p, w](const MouseArgs& args) { p.OnMouseMove(args, *w); };
+        w->onMouseDown = [&p](const MouseArgs& args) {
+            if (args.button == MouseButton::Left) p.pressed = p.held = true;
+        };
+        w->onMouseUp = [&p](const MouseArgs& args) {
+            if (args.button == MouseButton::Left) p.held = false;
+        };
+    }
+    services_.gui.AddWindow(&p.window);
+    services_.gui.RaiseWindow(&p.window);
+    p.window.Show();
+    return true;
+}
+
+void VideoPlayer::PlayUntilDone() {
+    if (!playback_ || playback_->started) return;
+    Playback& p = *playback_;
+    p.started = true;
+    figures_ = {};
+
+    std::weak_ptr<Playback> weak = playback_;
+    EventLoop& loop = services_.gui.loop();
+    auto decoded = [&loop, weak] {
+        loop.Post([weak] {
+            if (auto playback = weak.lock()) playback->OnDecoded();
+        });
+    };
+    std::optional<SampleFormat> format;
+    if (services_.sound && p.decoder->HasAudio()) format = services_.sound->Format();
+    p.decoder->Start(format, decoded);
+    p.startMs = p.LoopNow();
+    if (format) {
+        MovieDecoder* decoder = p.decoder.get();
+        services_.sound->Start(
+            [decoder](std::uint8_t* out, std::size_t bytes) { return decoder->ReadSamples(out, bytes); });
+        p.soundStarted = true;
+    }
+    // A movie over the whole canvas hides the pointer at once; a smaller one when it is entered.
+    const Rect area = p.picture.ScreenBounds();
+    SetPointerHidden(area.x <= 0 && area.y <= 0 && area.x + area.w >= Gui::kCanvasWidth &&
+                     area.y + area.h >= Gui::kCanvasHeight);
+    // A press begun before the movie started does not count: only presses seen from here on do.
+    p.pressed = p.held = false;
+    p.ScheduleFrame();
+    services_.gui.RunModal(p.window, [&p] { return p.completed || (p.pressed && !p.held); });
+    p.frameTimer.Stop();
+    p.endTimer.Stop();
+    if (std::getenv("ALTAVEX_MOVIE_FIGURES")) {
+        std::fprintf(stderr, "movie figures: shown %d, dropped %d, largest lateness %.1f ms\n", figures_.shown,
+                     figures_.dropped, figures_.largestLatenessMs);
+    }
+}
+
+void VideoPlayer::CloseMovie() {
+    playback_.reset();
+    SetPointerHidden(false);
+    services_.gui.SetFocus(nullptr);  // keys go to the background window again
+}
+
+std::optional<Rect> VideoPlayer::VideoArea() const {
+    if (!playback_) return std::nullopt;
+    return playback_->picture.ScreenBounds();
+}
+
+void VideoPlayer::SetPointerHidden(bool hidden) {
+    if (hidden == pointerHidden_) return;
+    pointerHidden_ = hidden;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace altavex

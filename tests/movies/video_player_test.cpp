@@ -1,0 +1,239 @@
+// The video player on small movies made at build time, with time simulated: the program's clock
+// moves only when the event loop waits for a deadline, and a wait without one waits for the
+// decoder's post. So no test sleeps, and the loop's waits can be counted.
+#include "movies/video_player.h"
+
+#include "platform/event_loop.h"
+#include "platform/gui.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace altavex {
+namespace {
+
+struct SdlVideo : ::testing::Environment {
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_Quit(); }
+};
+const auto* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlVideo);
+
+const std::string kMovies = ALTAVEX_TEST_MOVIE_DIR;
+
+// Input at given times of the simulated clock; between them, time jumps to the loop's deadline.
+class SimulatedTime final : public EventSource {
+public:
+    explicit SimulatedTime(ManualClock& clock) : clock_(clock) {}
+
+    void At(std::uint64_t ms, InputEvent event) { input_.push_back({ms, std::move(event)}); }
+
+    std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadline) override {
+        ++waits;
+        std::unique_lock lock(mutex_);
+        if (woken_) {
+            woken_ = false;
+            return std::nullopt;
+        }
+        if (!input_.empty() && (!deadline || input_.front().first <= *deadline)) {
+            if (input_.front().first > clock_.NowMs()) clock_.Advance(input_.front().first - clock_.NowMs());
+            InputEvent event = std::move(input_.front().second);
+            input_.pop_front();
+            return event;
+        }
+        if (deadline) {
+            if (*deadline <= clock_.NowMs())
+                ++waitsAlreadyDue;
+            else
+                clock_.Advance(*deadline - clock_.NowMs());
+            return std::nullopt;
+        }
+        // Nothing to do until the decoder has something: wait for its post.
+        if (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return woken_; })) {
+            throw std::runtime_error("the loop waited for a post that never came");
+        }
+        woken_ = false;
+        return std::nullopt;
+    }
+    std::optional<InputEvent> PollEvent() override {
+        std::lock_guard lock(mutex_);
+        if (input_.empty() || input_.front().first > clock_.NowMs()) return std::nullopt;
+        InputEvent event = std::move(input_.front().second);
+        input_.pop_front();
+        return event;
+    }
+    void Wake() override {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+        wake_.notify_all();
+    }
+
+    int waits = 0;
+    int waitsAlreadyDue = 0;
+
+private:
+    ManualClock& clock_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool woken_ = false;
+    std::deque<std::pair<std::uint64_t, InputEvent>> input_;
+};
+
+// A sound device that hands out samples as the simulated clock goes, at `speed` times real time.
+class SimulatedSound final : public MovieSound {
+public:
+    SimulatedSound(const ManualClock& clock, double speed) : clock_(clock), speed_(speed) {}
+    std::optional<SampleFormat> Format() const override { return SampleFormat{SampleFormat::Kind::S16, 22050, 2}; }
+    void Start(Pull pull) override {
+        pull_ = std::move(pull);
+        startMs_ = clock_.NowMs();
+    }
+    void Stop() override { pull_ = nullptr; }
+    double HeardMs() const override {
+        const double heard = (clock_.NowMs() - startMs_) * speed_;
+        // The device takes what it would have played by now.
+        const auto due = static_cast<std::size_t>(heard * 22050 / 1000) * 4;
+        std::vector<std::uint8_t> buffer(due > taken_ ? due - taken_ : 0);
+        if (pull_ && !buffer.empty()) taken_ += pull_(buffer.data(), buffer.size());
+        return heard;
+    }
+    mutable std::size_t taken_ = 0;
+
+private:
+    const ManualClock& clock_;
+    double speed_;
+    Pull pull_;
+    std::uint64_t startMs_ = 0;
+};
+
+class VideoPlayerTest : public ::testing::Test {
+protected:
+    VideoPlayerTest() {
+        gui.AddWindow(&screen);
+        screen.Show();
+    }
+    VideoPlayer MakePlayer(MovieSound* movieSound = nullptr) {
+        return VideoPlayer({gui, effects, movieSound, [this](const std::string& text) { warnings.push_back(text); }});
+    }
+    // Plays a movie to its end or skip; returns how long it took on the program's clock.
+    std::uint64_t Play(VideoPlayer& player, const std::string& file, Rect at = {109, 29, 423, 310}) {
+        const std::uint64_t start = clock.NowMs();
+        if (player.OpenMovie(screen, kMovies + "/" + file, at.x, at.y, at.w, at.h)) opened = true;
+        player.PlayUntilDone();
+        player.CloseMovie();
+        return clock.NowMs() - start;
+    }
+
+    ManualClock clock;
+    SimulatedTime input{clock};
+    EventLoop loop{clock, input};
+    FontLibrary fonts;
+    Gui gui{loop, fonts};
+    TopWindow screen{gui, {0, 0, 640, 480}};
+    RecordingSoundPlayer effects;
+    std::vector<std::string> warnings;
+    bool opened = false;
+};
+
+TEST_F(VideoPlayerTest, PlaysEveryPictureOnTimeAndReportsTheEnd) {
+    VideoPlayer player = MakePlayer();
+    const std::uint64_t took = Play(player, "silent.mpg");
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(player.Figures().shown, 25);
+    EXPECT_EQ(player.Figures().dropped, 0);
+    EXPECT_LE(player.Figures().largestLatenessMs, 40.0);
+    EXPECT_GE(took, 1000u);  // the last picture stays for its interval
+    EXPECT_LE(took, 1100u);
+    EXPECT_FALSE(player.MovieOpen());
+    // The loop slept from picture to picture: no wait for a deadline already past, and about one
+    // wait for each picture's time and one for each post of the decoder.
+    EXPECT_EQ(input.waitsAlreadyDue, 0);
+    EXPECT_LE(input.waits, 25 * 3 + 10);
+}
+
+TEST_F(VideoPlayerTest, PicturesArePresentedScaledIntoTheCallersRectangle) {
+    VideoPlayer player = MakePlayer();
+    ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/silent.mpg", 109, 29, 423, 310));
+    EXPECT_EQ(player.VideoArea(), (Rect{109, 29, 423, 310}));
+    const std::uint64_t redraws = gui.RedrawCount();
+    player.PlayUntilDone();
+    EXPECT_GE(gui.RedrawCount() - redraws, 25u);
+    // The last picture is on the canvas: the test source's bars are not black.
+    SDL_Surface* canvas = gui.Canvas();
+    const auto* pixels = static_cast<const std::uint32_t*>(canvas->pixels);
+    const std::uint32_t middle = pixels[(29 + 155) * (canvas->pitch / 4) + 109 + 211];
+    EXPECT_NE(middle & 0xFFFFFF, 0u);
+    player.CloseMovie();
+}
+
+TEST_F(VideoPlayerTest, ZeroWidthOrHeightKeepsTheMoviesOwnSize) {
+    VideoPlayer player = MakePlayer();
+    ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/silent.mpg", 10, 20, 0, 310));
+    EXPECT_EQ(player.VideoArea(), (Rect{10, 20, 160, 120}));
+    player.CloseMovie();
+}
+
+TEST_F(VideoPlayerTest, PicturesFollowTheSoundsClock) {
+    SimulatedSound slowSound(clock, 0.5);
+    VideoPlayer player = MakePlayer(&slowSound);
+    const std::uint64_t took = Play(player, "tone.mpg");
+    EXPECT_EQ(player.Figures().shown, 25);
+    EXPECT_EQ(player.Figures().dropped, 0);
+    // Half as fast as real time: twice as long, and all of the sound was handed out.
+    EXPECT_GE(took, 1900u);
+    EXPECT_GT(slowSound.taken_, 22050u * 4 * 9 / 10);
+}
+
+TEST_F(VideoPlayerTest, AClickSkipsWhenTheButtonIsReleased) {
+    VideoPlayer player = MakePlayer();
+    const std::uint64_t start = clock.NowMs();
+    input.At(start + 300, InputEvent::Down(300, 200));
+    input.At(start + 500, InputEvent::Up(300, 200));
+    const std::uint64_t took = Play(player, "silent.mpg");
+    EXPECT_EQ(took, 500u);
+    EXPECT_LT(player.Figures().shown, 25);
+}
+
+TEST_F(VideoPlayerTest, AClickHeldBeforeTheMovieStartedDoesNotSkipIt) {
+    VideoPlayer player = MakePlayer();
+    gui.Dispatch(InputEvent::Down(300, 200));  // pressed on the screen before the movie
+    const std::uint64_t start = clock.NowMs();
+    input.At(start + 300, InputEvent::Up(300, 200));
+    Play(player, "silent.mpg");
+    EXPECT_EQ(player.Figures().shown, 25);
+}
+
+TEST_F(VideoPlayerTest, AFileThatCannotBeOpenedIsReportedAndTheCallerGoesOn) {
+    VideoPlayer player = MakePlayer();
+    const std::string path = kMovies + "\\missing.mpg";
+    EXPECT_FALSE(player.OpenMovie(screen, path, 0, 0, 640, 480));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Could not open " + path + "\r\rDirectX6 & ActiveMovie must be installed");
+    const std::uint64_t before = clock.NowMs();
+    player.PlayUntilDone();  // returns at once
+    player.CloseMovie();
+    EXPECT_EQ(clock.NowMs(), before);
+    EXPECT_FALSE(player.MovieOpen());
+}
+
+TEST_F(VideoPlayerTest, OpeningStopsASoundEffectAndHidesThePointerOverTheMovie) {
+    VideoPlayer player = MakePlayer();
+    ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/silent.mpg", 0, 0, 640, 480));
+    EXPECT_EQ(effects.stops, 1);
+    input.At(clock.NowMs() + 100, InputEvent::Move(10, 10));
+    bool hiddenWhilePlaying = false;
+    Timer look(loop, [&] { hiddenWhilePlaying = player.PointerHidden(); });
+    look.StartOnceAt(clock.NowMs() + 200);
+    player.PlayUntilDone();
+    player.CloseMovie();
+    EXPECT_TRUE(hiddenWhilePlaying);
+    EXPECT_FALSE(player.PointerHidden());
+}
+
+}  // namespace
+}  // namespace altavex
