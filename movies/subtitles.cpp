@@ -1,5 +1,7 @@
 #include "movies/subtitles.h"
 
+#include "platform/core/text_lines.h"
+
 #include <cmath>
 
 namespace altavex {
@@ -17,19 +19,8 @@ std::int32_t Round(double value) {
 }  // namespace
 
 std::vector<std::string> SplitSubtitleLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
+    const std::vector<std::string_view> lines = SplitLines(text);
+    return {lines.begin(), lines.end()};
 }
 
 SubtitleMeasure MeasureSubtitles(const std::vector<std::string>& lines) {

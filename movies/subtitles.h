@@ -1,7 +1,7 @@
 // Subtitles of the briefing movies.
 //
-// A subtitle file is text in Windows-1252, one caption line a line (lines end at CR LF or CR; a
-// lone LF is taken as a line end too, so a file saved on another system still reads). Captions
+// A subtitle file is text in Windows-1252, one caption line a line (lines end at CR LF or CR, and
+// at a lone LF too, like every text file of the program). Captions
 // are blocks of non-empty lines separated by empty lines; a block is shown as one caption, its
 // lines joined by a carriage return. At most 20 blocks are kept; later ones are never shown.
 //
