@@ -3,8 +3,10 @@
 #include "app/startup.h"
 #include "screens/briefing_screen.h"
 #include "screens/controls_screen.h"
+#include "screens/intro_screen.h"
 #include "screens/launcher.h"
 #include "screens/main_menu.h"
+#include "screens/movie_screen.h"
 #include "screens/options_screen.h"
 #include "screens/sound_screen.h"
 
@@ -23,6 +25,9 @@ FrontEnd::FrontEnd(FrontEndServices services, std::string commandLine)
 
 FrontEnd::~FrontEnd() {
     // Newest first: a screen may refer to those made before it.
+    introScreen_.reset();
+    movieScreen_.reset();
+    videoPlayer_.reset();
     briefingScreen_.reset();
     controlsScreen_.reset();
     soundScreen_.reset();
@@ -53,6 +58,22 @@ ControlsScreen& FrontEnd::controlsScreen() {
 
 BriefingScreen& FrontEnd::briefingScreen() {
     return Lazily(briefingScreen_);
+}
+
+MovieScreen& FrontEnd::movieScreen() {
+    return Lazily(movieScreen_);
+}
+
+IntroScreen& FrontEnd::introScreen() {
+    return Lazily(introScreen_);
+}
+
+VideoPlayer& FrontEnd::videoPlayer() {
+    if (!videoPlayer_) {
+        videoPlayer_ = std::make_unique<VideoPlayer>(
+            VideoPlayerServices{services_.gui, services_.sound, services_.movieSound, services_.movieWarning});
+    }
+    return *videoPlayer_;
 }
 
 void FrontEnd::LoadStartupState() {

@@ -6,6 +6,8 @@
 #include "app/core/run_state.h"
 #include "app/core/support_library.h"
 #include "dialogs/dialogs.h"
+#include "movies/movie_sound.h"
+#include "movies/video_player.h"
 #include "platform/core/clock.h"
 #include "platform/event_loop.h"
 #include "platform/gui.h"
@@ -32,6 +34,10 @@ struct FrontEndServices {
     ImageLibrary& images;
     SystemMessageBox systemMessage;
     SDL_Window* window = nullptr;  // the real window, for the support library; null in tests
+    // Where movies play their sound; null: movies play without it, on the program's clock.
+    MovieSound* movieSound = nullptr;
+    // The video player's message box, titled "Korvane" with the exclamation icon.
+    SystemMessageBox movieWarning;
 };
 
 class FrontEnd final : public ScreenRegistry {
@@ -60,6 +66,9 @@ public:
     SoundScreen& soundScreen() override;
     ControlsScreen& controlsScreen() override;
     BriefingScreen& briefingScreen() override;
+    MovieScreen& movieScreen() override;
+    IntroScreen& introScreen() override;
+    VideoPlayer& videoPlayer() override;
 
     // ---- the application's routines, app/startup.h ----
     void LoadStartupState() override;
@@ -90,6 +99,9 @@ private:
     std::unique_ptr<SoundScreen> soundScreen_;
     std::unique_ptr<ControlsScreen> controlsScreen_;
     std::unique_ptr<BriefingScreen> briefingScreen_;
+    std::unique_ptr<MovieScreen> movieScreen_;
+    std::unique_ptr<IntroScreen> introScreen_;
+    std::unique_ptr<VideoPlayer> videoPlayer_;
 };
 
 }  // namespace altavex

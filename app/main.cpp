@@ -3,6 +3,7 @@
 #include "app/core/program_end.h"
 #include "app/front_end.h"
 #include "app/startup.h"
+#include "movies/movie_sound.h"
 #include "platform/core/file_names.h"
 #include "platform/windowed_program.h"
 
@@ -53,10 +54,13 @@ int Run(int argc, char** argv) {
             SDL_FreeSurface(icon);
         }
         MixerSoundPlayer sound;
+        MixerMovieSound movieSound;
         ImageLibrary images(home);
         FrontEnd frontEnd(
             {program.clock, program.loop, program.gui, sound, images,
-             [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); }, display.Window()},
+             [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); }, display.Window(),
+             &movieSound,
+             [&display](const std::string& text) { ShowWarningMessage("Korvane", text, display.Window()); }},
             CommandLine(argc, argv));
         try {
             StartFrontEnd(frontEnd);

@@ -5,6 +5,7 @@
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "screens/briefing_screen.h"
+#include "screens/intro_screen.h"
 #include "screens/launcher.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
@@ -103,7 +104,7 @@ void MainMenu::Load() {
     if (context_.run.commandLine == "fromgame") {
         ResumeFromGame();
     } else {
-        // The intro and logo are played here on a normal start once movies exist.
+        context_.screens.introScreen().PlayLogo(false, false);
     }
     Show();
     ui_.gui.SetFocus(nullptr);

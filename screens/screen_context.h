@@ -17,6 +17,9 @@ class OptionsScreen;
 class SoundScreen;
 class ControlsScreen;
 class BriefingScreen;
+class MovieScreen;
+class IntroScreen;
+class VideoPlayer;
 
 // The screens, each made on first use and afterwards only hidden and shown. The front end
 // (app/front_end.h) is the one implementation; a new screen adds its accessor here and defines it
@@ -29,6 +32,10 @@ public:
     virtual SoundScreen& soundScreen() = 0;
     virtual ControlsScreen& controlsScreen() = 0;
     virtual BriefingScreen& briefingScreen() = 0;
+    virtual MovieScreen& movieScreen() = 0;
+    virtual IntroScreen& introScreen() = 0;
+    // The one video player of the run (movies/video_player.h).
+    virtual VideoPlayer& videoPlayer() = 0;
 
     // The application's routines a screen starts. The start-up initialisation of the main
     // menu's load: version, text table, installation paths, settings and devices.

@@ -41,6 +41,9 @@ InstallationCopy::InstallationCopy() : previous_(fs::current_path()) {
     dir_ = fs::temp_directory_path() / ("altavex-test-" + std::to_string(random()));
     fs::create_directories(dir_);
     fs::copy(DefaultInstallation(), dir_, fs::copy_options::recursive);
+    // Movies play on threads of their own in real time, which a scripted test cannot follow: the
+    // tests run without them (the player's own tests play movies).
+    fs::remove_all(dir_ / "movies");
     fs::current_path(dir_);
     setenv("ALTAVEX_HOME", dir_.c_str(), 1);
 }
@@ -75,8 +78,16 @@ FrontEndTest::~FrontEndTest() {
 int FrontEndTest::Start(const std::string& commandLine) {
     frontEnd = std::make_unique<FrontEnd>(
         FrontEndServices{clock, loop, gui, sound, images,
-                         [this](const std::string& text) { systemMessages.push_back(text); }, nullptr},
+                         [this](const std::string& text) { systemMessages.push_back(text); }, nullptr, nullptr,
+                         [this](const std::string& text) { movieWarnings.push_back(text); }},
         commandLine);
+    // A normal start shows the intro's pictures until their time runs out: let it run out.
+    // Whole seconds reach each of its deadlines exactly, so no part of a step is left over.
+    input.SetIdleHandler([this] { input.Advance(1000); });
+    struct IdleAgain {
+        ScriptedEventSource& input;
+        ~IdleAgain() { input.SetIdleHandler(nullptr); }
+    } idleAgain{input};
     try {
         StartFrontEnd(*frontEnd);
     } catch (const ProgramEnd& end) {

@@ -42,7 +42,8 @@ protected:
     ~FrontEndTest() override;
 
     // Runs the entry routine with this command line; returns the exit status when it ended the
-    // program on the way, or -1 when the main menu came up.
+    // program on the way, or -1 when the main menu came up. On a normal start the intro's
+    // pictures stay until their time has run out.
     int Start(const std::string& commandLine = "");
     // Runs the queued script to its end. Returns the exit status if the program ended, else -1.
     int Run();
@@ -81,6 +82,8 @@ protected:
     RecordingSoundPlayer sound;
     ImageLibrary images;
     std::vector<std::string> systemMessages;
+    // What the video player reported (the tests' installation has no movies).
+    std::vector<std::string> movieWarnings;
     std::unique_ptr<FrontEnd> frontEnd;
 };
 

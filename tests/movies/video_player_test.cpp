@@ -39,7 +39,9 @@ public:
             woken_ = false;
             return std::nullopt;
         }
-        if (!input_.empty() && (!deadline || input_.front().first <= *deadline)) {
+        // Input comes at its time; a wait without a deadline waits for the decoder, which is
+        // never late in simulated time.
+        if (!input_.empty() && deadline && input_.front().first <= *deadline) {
             if (input_.front().first > clock_.NowMs()) clock_.Advance(input_.front().first - clock_.NowMs());
             InputEvent event = std::move(input_.front().second);
             input_.pop_front();

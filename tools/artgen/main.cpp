@@ -6,6 +6,7 @@
 // Only surfaces are used, so no display is needed.
 #include "screens/main_menu_layout.h"
 #include "tools/artgen/briefing_art.h"
+#include "tools/artgen/movie_art.h"
 #include "tools/artgen/dialog_art.h"
 #include "tools/artgen/main_menu_art.h"
 #include "tools/artgen/menu_art.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         art::PaintOptionsScreens(context);
         art::PaintBriefingScreen(context);
         art::PaintMissionMaps(context, std::filesystem::path(argv[2]) / "maps");
+        art::PaintTelevision(context);
+        art::PaintIntroPictures(context);
         art::PaintWindowIcon(context);
         art::WriteSounds(context.resDir);
     } catch (const std::exception& e) {
