@@ -6,6 +6,7 @@
 #include "screens/launcher.h"
 #include "screens/main_menu.h"
 #include "screens/mission_files.h"
+#include "screens/movie_screen.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -132,7 +133,7 @@ void BriefingScreen::ShowMap(const std::string& mapFile) {
 void BriefingScreen::PlayMovieIfPresent() {
     const std::string path = MoviePath(context_.run.paths.dataDir, movieFile_);
     if (!FileExists(path)) return;
-    // The movie screen plays it here with the subtitles of SubtitleName(movieFile_).
+    context_.screens.movieScreen().PlaySubtitledMovie(path, SubtitleName(movieFile_));
 }
 
 void BriefingScreen::ScrollBriefing(int delta) {

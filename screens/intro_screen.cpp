@@ -55,9 +55,13 @@ void IntroScreen::PlayLogo(bool preventSkip, bool skipLogo) {
 
     if (!skipLogo) {
         // The logo is not looked for first: a missing one is reported by the player.
+        context_.run.Log("Intro: logo movie");
         PlayMovie(context_.run.paths.dataDir + "\\movies\\logo.mpg");
         const std::string intro = context_.run.paths.dataDir + "\\movies\\intro.mpg";
-        if (FileExists(intro)) PlayMovie(intro);
+        if (FileExists(intro)) {
+            context_.run.Log("Intro: intro movie");
+            PlayMovie(intro);
+        }
         context_.ui.sounds.Play("\\res\\click1.wav", PlayMode::Sync);
     }
 
@@ -82,6 +86,7 @@ void IntroScreen::PlayLogo(bool preventSkip, bool skipLogo) {
             break;
     }
 
+    context_.run.Log("Intro: title picture");
     timer_.SetInterval(kTitleMs);
     timer_.Start();
     introDone_ = false;
@@ -90,6 +95,7 @@ void IntroScreen::PlayLogo(bool preventSkip, bool skipLogo) {
     context_.ui.sounds.Play("\\res\\click1.wav", PlayMode::Sync);
     timer_.Stop();
     Hide();
+    context_.run.Log("Intro: over");
 }
 
 void IntroScreen::OnSplashMouseUp() {
@@ -104,6 +110,7 @@ bool IntroScreen::ShowDemoPicture(const char* name) {
     Image picture = ImageLibrary::LoadFile(NativePath(context_.run.paths.frontEndDir + name));
     if (!picture) return false;
     splash_.SetPicture(std::move(picture));
+    context_.run.Log(std::string("Intro: demo picture ") + name);
     return true;
 }
 

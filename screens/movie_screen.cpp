@@ -85,6 +85,7 @@ void MovieScreen::LoadSubtitles(const std::string& subfile) {
 
 void MovieScreen::PlaySubtitledMovie(const std::string& filename, const std::string& subfile) {
     LoadSubtitles(subfile);
+    context_.run.Log("Movie: " + filename);
     Show();
     BringToFront();
     context_.ui.loop().ProcessPendingEvents();
@@ -97,6 +98,7 @@ void MovieScreen::PlaySubtitledMovie(const std::string& filename, const std::str
     reader_.reset();
     timer1_.Stop();
     Hide();
+    context_.run.Log("Movie: over");
 }
 
 void MovieScreen::OnTimer1() {

@@ -30,6 +30,7 @@ briefings() { grep -c "^.*Briefing of $1" frontend.log || true; }
 
 click_at "$window" 118 161            # main menu: campaign
 briefing_up() { [ "$(briefings dover_patrol.msn)" -ge 1 ]; }
+pass_movie "$window" 1 || fail "the briefing movie did not end"
 eventually briefing_up || fail "the campaign briefing did not come up"
 click_at "$window" 215 325            # AI level: 1 -> 2
 eventually grep -q "^difficulty= 2" frontkor.ini || fail "difficulty was not written"
@@ -57,6 +58,7 @@ grep -q "going to... MAIN MENU" frontend.log || fail "the main menu was not reac
 
 click_at "$window" 320 400            # main menu: instant action
 instant_up() { [ "$(briefings convoy_strike.msn)" -ge 1 ]; }
+pass_movie "$window" 2 || fail "the instant-action briefing movie did not end"
 eventually instant_up || fail "the instant-action briefing did not come up"
 click_at "$window" 45 439             # back to the main menu
 xdotool key --window "$window" Escape

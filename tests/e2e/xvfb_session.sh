@@ -47,8 +47,33 @@ wait_for_window() {
     sleep 0.05
   done
   [ -n "$id" ] || { echo "the front end's main menu did not come up" >&2; return 1; }
+  pass_intro "$id" || return 1
   sleep 0.2
   echo "$id"
+}
+
+# The last line of the log that tells where a start has got to: the command line, a stage of the
+# intro, or the main menu reached from the game.
+start_stage() {
+  grep -E '^(Intro: |No command line parameter found|going to\.\.\. MAIN MENU)' "$work/install/frontend.log" \
+    2>/dev/null | tail -n1
+}
+
+# A normal start plays the logo and intro movies and shows the title and demo pictures first:
+# click through them, each click waiting for the intro to log its next stage.
+pass_intro() {
+  local id="$1" stage
+  for _ in $(seq 20); do
+    stage="$(start_stage)"
+    case "$stage" in
+      "Intro: over"|"going to... MAIN MENU") return 0 ;;
+      "No command line parameter found") ;;  # the intro is about to start
+      *) xdotool mousemove --window "$id" 320 240 click 1 ;;
+    esac
+    for _ in $(seq 100); do [ "$(start_stage)" != "$stage" ] && break; sleep 0.05; done
+  done
+  echo "the intro did not end" >&2
+  return 1
 }
 
 # Clicks at a point of the 640 x 480 canvas.
@@ -76,4 +101,19 @@ wait_for_end() {
   if kill -0 "$pid" 2>/dev/null; then echo "still running"; return 1; fi
   wait "$pid" || status=$?
   echo "$status"
+}
+
+# Waits for the Nth movie of the movie screen to start, skips it with a click and waits until the
+# screen has closed.
+pass_movie() {
+  local id="$1" nth="$2" log="$work/install/frontend.log"
+  movies_over() { [ "$(grep -c '^Movie: over' "$log" 2>/dev/null || true)" -ge "$nth" ]; }
+  for _ in $(seq 100); do
+    [ "$(grep -c '^Movie: ' "$log" 2>/dev/null || true)" -ge $((2 * nth - 1)) ] && break
+    sleep 0.05
+  done
+  movies_over || xdotool mousemove --window "$id" 320 240 click 1
+  for _ in $(seq 100); do movies_over && return 0; sleep 0.05; done
+  echo "the movie screen did not close" >&2
+  return 1
 }
