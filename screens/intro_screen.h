@@ -3,9 +3,9 @@
 // staying a while (7 s for the title, 30 s for a demo picture) or until the player clicks it.
 #pragma once
 
-#include "screens/screen_context.h"
 #include "platform/event_loop.h"
 #include "platform/widget.h"
+#include "screens/screen_context.h"
 
 #include <array>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // PlaySubtitledMovie and waits inside it until the movie has ended or was skipped.
 #pragma once
 
-#include "screens/screen_context.h"
 #include "movies/subtitles.h"
 #include "platform/event_loop.h"
 #include "platform/widget.h"
+#include "screens/screen_context.h"
 
 #include <optional>
 #include <string>

@@ -37,7 +37,7 @@ protected:
 TEST_F(IntroTest, ANormalStartReportsTheMissingLogoOnceAndEndsInTheMainMenu) {
     StartIn(0);
     ASSERT_EQ(movieWarnings.size(), 1u);
-    EXPECT_EQ(movieWarnings[0], "Could not open " + frontEnd->paths.dataDir +
+    EXPECT_EQ(movieWarnings[0], "Could not open " + frontEnd->run().paths.dataDir +
                                     "\\movies\\logo.mpg\r\rDirectX6 & ActiveMovie must be installed");
     EXPECT_FALSE(intro->Visible());
     EXPECT_TRUE(frontEnd->mainMenu().Visible());
@@ -156,7 +156,7 @@ TEST_F(MovieScreenTest, AMissingMovieAndMissingSubtitlesStillCloseTheScreen) {
     ASSERT_EQ(Start(), -1);
     movieWarnings.clear();
     MovieScreen& screen = frontEnd->movieScreen();
-    screen.PlaySubtitledMovie(frontEnd->paths.dataDir + "\\movies\\nothing.mpg", "nothing.txt");
+    screen.PlaySubtitledMovie(frontEnd->run().paths.dataDir + "\\movies\\nothing.mpg", "nothing.txt");
     EXPECT_EQ(movieWarnings.size(), 1u);
     EXPECT_FALSE(screen.Visible());
     EXPECT_FALSE(screen.Timer1Running());

@@ -35,10 +35,11 @@ TEST_F(StartupTest, TheFullScreenBackgroundIgnoresTheCloseBox) {
     ASSERT_EQ(Start(), -1);
     // The settings file's own rule wants exactly "true": TRUE leaves the field false.
     EXPECT_FALSE(frontEnd->run().settings.fullscreen);
+    const std::size_t clicksOfTheIntro = sound.Count("click1.wav");
     input.Push(InputEvent::Close());
     EXPECT_EQ(Run(), -1);
     EXPECT_FALSE(frontEnd->dialogs().messageBox().IsOpen());
-    EXPECT_EQ(sound.Count("click1.wav"), 0u);
+    EXPECT_EQ(sound.Count("click1.wav"), clicksOfTheIntro);
 }
 
 TEST_F(StartupTest, LogIsOpenedOnlyForTrueInAnyCase) {
