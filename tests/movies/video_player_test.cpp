@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "sdl_video_environment.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -16,12 +18,6 @@
 
 namespace altavex {
 namespace {
-
-struct SdlVideo : ::testing::Environment {
-    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    void TearDown() override { SDL_Quit(); }
-};
-const auto* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlVideo);
 
 const std::string kMovies = ALTAVEX_TEST_MOVIE_DIR;
 

@@ -6,16 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "sdl_video_environment.h"
+
 #include <string>
 
 namespace altavex {
 namespace {
-
-struct SdlVideo : ::testing::Environment {
-    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    void TearDown() override { SDL_Quit(); }
-};
-const auto* const kSdl = ::testing::AddGlobalTestEnvironment(new SdlVideo);
 
 class GuiTest : public ::testing::Test {
 protected:
