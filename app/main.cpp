@@ -5,12 +5,12 @@
 #include "app/startup.h"
 #include "movies/movie_sound.h"
 #include "platform/core/file_names.h"
+#include "platform/first_frame.h"
 #include "platform/windowed_program.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -25,16 +25,6 @@ std::string CommandLine(int argc, char** argv) {
         line += argv[i];
     }
     return line;
-}
-
-// For scripts/bench: with ALTAVEX_REPORT_FIRST_FRAME set, say when the first main menu was on
-// screen (milliseconds of the real-time clock), so start-up can be compared with a bare program.
-void ReportFirstFrame(altavex::Gui& gui) {
-    if (!std::getenv("ALTAVEX_REPORT_FIRST_FRAME")) return;
-    gui.RedrawIfDirty();
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-    std::fprintf(stderr, "first frame at %lld\n", static_cast<long long>(now.count()));
 }
 
 int Run(int argc, char** argv) {

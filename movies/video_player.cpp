@@ -2,6 +2,7 @@
 
 #include "movies/movie_decoder.h"
 #include "platform/core/file_names.h"
+#include "platform/first_frame.h"
 
 #include <SDL.h>
 
@@ -114,6 +115,7 @@ void VideoPlayer::Playback::OnFrameDue() {
         ++player.figures_.dropped;
     }
     Present(*frame);
+    ReportFirstFrame(gui);  // the logo's first picture is the first screen of a normal start
     player.figures_.largestLatenessMs =
         std::max(player.figures_.largestLatenessMs, now - static_cast<double>(frame->ptsMs));
     ++player.figures_.shown;
