@@ -35,7 +35,8 @@ eventually briefing_up || fail "the campaign briefing did not come up"
 click_at "$window" 215 325            # AI level: 1 -> 2
 eventually grep -q "^difficulty= 2" frontkor.ini || fail "difficulty was not written"
 click_at "$window" 387 429            # start
-status="$(wait_for_end "$app_pid")"
+wait_for_end "$app_pid" || true
+status="$end_status"
 app_pid=""
 [ "$status" = "0" ] || fail "the front end ended with $status after the launch"
 

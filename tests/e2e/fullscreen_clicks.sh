@@ -30,7 +30,8 @@ click_scaled "$window" 16 241         # left arrow: back to the options
 xdotool key --window "$window" Escape
 sleep 0.4
 click_scaled "$window" 221 297        # the quit question's tick
-status="$(wait_for_end "$app_pid")"
+wait_for_end "$app_pid" || true
+status="$end_status"
 app_pid=""
 [ "$status" = "0" ] || fail "exit status $status"
 echo "full-screen clicks: ok"

@@ -55,7 +55,8 @@ step "Intro: over"
 sleep 0.3
 click_at "$window" 595 439
 click_at "$window" 221 297
-status="$(wait_for_end "$app_pid")"
+wait_for_end "$app_pid" || true
+status="$end_status"
 app_pid=""
 [ "$status" = "0" ] || fail "the front end ended with $status"
 echo "intro sequence: ok"

@@ -35,7 +35,8 @@ grep -q "^preferredY= 600" frontkor.ini || fail "preferredY was not written"
 xdotool key --window "$window" Escape
 sleep 0.4
 click_at "$window" 221 297            # the quit question's tick
-status="$(wait_for_end "$app_pid")"
+wait_for_end "$app_pid" || true
+status="$end_status"
 app_pid=""
 [ "$status" = "0" ] || fail "exit status $status"
 echo "options round: ok"

@@ -20,7 +20,8 @@ kill -0 "$app_pid" || { echo "the cross ended the program"; exit 1; }
 xdotool key --window "$window" Escape
 sleep 0.4
 click_at "$window" 221 297
-status="$(wait_for_end "$app_pid")"
+wait_for_end "$app_pid" || true
+status="$end_status"
 app_pid=""
 [ "$status" = "0" ] || { echo "exit status $status"; exit 1; }
 grep -q "// Controls used in Korvane" controls.ini || { echo "controls.ini was not written"; exit 1; }

@@ -28,7 +28,8 @@ app_pid=$!
 window="$(wait_for_window)"
 click_at "$window" 208 366          # replay
 click_at "$window" 220 313          # the requester's tick: the first recording
-status="$(wait_for_end "$app_pid")"
+wait_for_end "$app_pid" || true
+status="$end_status"
 app_pid=""
 [ "$status" = "0" ] || { echo "the front end ended with $status after the launch"; exit 1; }
 

@@ -91,16 +91,21 @@ eventually() {
   "$@"
 }
 
-# Waits for the process to end; prints its exit status.
+# Waits (up to 30 s) for the process to end and leaves its exit status in end_status, or "still
+# running". Call it in this shell, not in $(...): only the shell that started the process can
+# collect its status; a subshell races the parent's reaping and may get none.
 wait_for_end() {
-  local pid="$1" status=0
-  for _ in $(seq 100); do
+  local pid="$1"
+  end_status=0
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$pid" 2>/dev/null; then echo "still running"; return 1; fi
-  wait "$pid" || status=$?
-  echo "$status"
+  if kill -0 "$pid" 2>/dev/null; then
+    end_status="still running"
+    return 1
+  fi
+  wait "$pid" || end_status=$?
 }
 
 # Waits for the Nth movie of the movie screen to start, skips it with a click and waits until the
