@@ -347,5 +347,35 @@ TEST_F(BriefingTest, AMissingOrBrokenMissionFileIsACorruptInstallation) {
     }
 }
 
+TEST_F(BriefingTest, TheMovieSettingStartsTheBriefingMovieAndTheMovieButtonReplaysItAnyway) {
+    // A movie file the player cannot open: it says so, and the briefing goes on.
+    fs::create_directories(installation.dir() / "movies");
+    for (const char* movie : {"dover_patrol.mpg", "convoy_strike.mpg"})
+        std::ofstream(installation.dir() / "movies" / movie) << "not a movie";
+    const auto opened = [this](const std::string& movie) {
+        return std::count_if(movieWarnings.begin(), movieWarnings.end(), [&](const std::string& warning) {
+            return warning.find("\\movies\\" + movie) != std::string::npos;
+        });
+    };
+    OpenFromMenu(3);  // instant action plays its movie too
+    Then([this] { ClickButton(L::kLeave); });
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(opened("convoy_strike.mpg"), 1);
+
+    frontEnd->run().settings.movies = false;
+    OpenFromMenu(0);
+    Then([&opened, this] {
+        EXPECT_EQ(opened("dover_patrol.mpg"), 0);
+        ClickButton(L::kMovie);
+    });
+    Then([&opened, this] {
+        EXPECT_EQ(opened("dover_patrol.mpg"), 1);
+        EXPECT_TRUE(briefing().Visible());
+        EXPECT_EQ(sound.played.back(), (RecordingSoundPlayer::Played{"newpage.wav", PlayMode::Async}));
+        ClickButton(L::kLeave);
+    });
+    EXPECT_EQ(Run(), -1);
+}
+
 }  // namespace
 }  // namespace altavex::testing
