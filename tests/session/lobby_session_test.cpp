@@ -177,6 +177,22 @@ TEST_F(LobbySessionTest, TheHostLeavingClosesTheMembersSessions) {
     EXPECT_EQ("T381", bob.lobby.chat.lines()[6].text);
 }
 
+TEST_F(LobbySessionTest, ConnectionsOutliveACallerThatStopsPollingForAWhile) {
+    NetworkSettings quick = testing::LoopbackSettings();
+    quick.peerTimeoutMs = 800;
+    LobbyParty host("Ann", quick);
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty bob("Bob", quick);
+    Join(bob);
+    ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return NamedRows(bob.lobby) == 2; }));
+    // Neither lobby calls the library for three timeouts, as under a modal dialog.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2400));
+    host.lobby.SendChat("still here");
+    ASSERT_TRUE(PumpUntil({&bob}, [&] { return bob.lobby.chat.lines()[6].text == "Ann : still here"; }));
+    EXPECT_EQ(1, bob.lobby.state.mode);
+    EXPECT_EQ(2u, NamedRows(host.lobby));
+}
+
 TEST_F(LobbySessionTest, MessagesOfAtMost263BytesTravelAndLongerOnesAreDropped) {
     LobbyParty host("Ann");
     host.lobby.HostGame("duel.msn", duel);
