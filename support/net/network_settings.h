@@ -15,7 +15,7 @@ struct NetworkSettings {
     std::string broadcast = "255.255.255.255";
     int listWaitMs = 500;                 // how long a listing waits for answers
     int joinTimeoutMs = 5000;             // how long a join or a player creation waits for the host
-    int peerTimeoutMs = 5000;             // a peer silent this long is gone
+    int peerTimeoutMs = 4000;             // a peer silent this long is gone
     std::vector<std::string> favourites;  // "address" or "address:port", at most 7
 };
 
