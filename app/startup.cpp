@@ -2,6 +2,8 @@
 
 #include "app/core/program_end.h"
 #include "app/core/sound_devices.h"
+#include "platform/core/file_io.h"
+#include "platform/core/file_lock.h"
 #include "platform/core/file_names.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_encoding.h"
@@ -10,7 +12,9 @@
 #include "ui/background_window.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <span>
 
 namespace altavex {
@@ -38,6 +42,8 @@ void StartFrontEnd(FrontEnd& fe) {
     // Asked to end by the system (a signal, the session closing): end as the exit routine does,
     // keeping the settings, without a question nobody may be there to answer.
     fe.gui().onTerminate = [&fe] { ExitFrontEnd(fe, false); };
+    // Before anything is written (the log's header is the first), the installation must be ours.
+    LockInstallation(fe);
     fe.backgrounds().SetEscape(true);
     fe.ProcessPendingEvents();
     if (EqualsUpper(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
@@ -75,7 +81,7 @@ void StartFrontEnd(FrontEnd& fe) {
 
 void LoadStartupState(FrontEnd& fe) {
     fe.run().version = fe.support().Version();
-    if (!LoadTextTable(fe)) ReportCorruptInstallation(fe);
+    if (const std::optional<std::string> problem = LoadTextTable(fe)) ReportCorruptInstallation(fe, *problem);
     LoadInstallPaths(fe);
     InitialiseFrontEnd(fe);
 }
@@ -84,7 +90,30 @@ void LoadInstallPaths(FrontEnd& fe) {
     FrontEndPaths& paths = fe.run().paths;
     paths = fe.support().Paths();
     if (paths.frontEndDir.empty() || paths.secondPath.empty() || paths.dataDir.empty() || paths.fourthPath.empty()) {
-        ReportCorruptInstallation(fe);
+        ReportCorruptInstallation(fe, "the installation paths from the support library are incomplete");
+    }
+    // Settings and bindings are written there: a folder that is not there would swallow them.
+    std::error_code error;
+    if (!std::filesystem::is_directory(NativePath(paths.frontEndDir), error)) {
+        ReportCorruptInstallation(fe, "the front-end folder " + paths.frontEndDir + " does not exist");
+    }
+}
+
+void LockInstallation(FrontEnd& fe) {
+    const FrontEndPaths paths = fe.support().Paths();
+    // Without a front-end folder there is nothing to share yet; the main menu's load reports it.
+    std::error_code error;
+    if (paths.frontEndDir.empty() || !std::filesystem::is_directory(NativePath(paths.frontEndDir), error)) return;
+    const FileLock::Outcome outcome = fe.run().installationLock.TryAcquire(NativePath(paths.frontEndDir));
+    if (outcome == FileLock::Outcome::HeldElsewhere) {
+        fe.SystemMessage(AlreadyRunningText(fe.support().LanguageCode()));
+        EndProgram(1);
+    }
+    // Where the folder cannot be locked the front end runs all the same, only unguarded.
+    if (outcome != FileLock::Outcome::Acquired) return;
+    // Only this front end writes these files now: what a killed one left half-written goes.
+    for (const char* name : {"frontkor.ini", "controls.ini", "controls.ini.bak"}) {
+        RemoveStaleTemporaries(NativePath(paths.frontEndDir + "\\" + name));
     }
 }
 
@@ -111,7 +140,7 @@ void InitialiseFrontEnd(FrontEnd& fe) {
     run.savedWaveVolume = fe.support().WaveVolume();
     LoadSettings(fe);
     fe.support().SetWaveVolume(run.settings.soundvolume * 11);
-    const std::string controlsFile = run.paths.frontEndDir + "\\controls.ini";
+    const std::string controlsFile = run.ControlsFile();
     run.controls.ReadControls(controlsFile);
     if (const auto& error = run.controls.readError) {
         // Kept as it is on disk unless the player changes a binding (ControlTable::SaveControls).
@@ -121,27 +150,40 @@ void InitialiseFrontEnd(FrontEnd& fe) {
     fe.support().OpenResources(run.settings.resourcePath + run.settings.resourceFile);
     ListSoundDevices(run, fe.support());
     run.launchCodes = kLaunchCodes;
+    run.startupFinished = true;
 }
 
-bool LoadTextTable(FrontEnd& fe) {
+std::optional<std::string> LoadTextTable(FrontEnd& fe) {
     const int code = fe.support().LanguageCode();
     const char* file = LanguageFileName(code);
     if (!file) {
         fe.SystemMessage("Could not determine installation language. Reinstall Altavex.");
-        return false;
+        return "no language file for language " + std::to_string(code);
     }
-    return !LoadTextTableFile(file, fe.run().texts).has_value();
+    if (const std::optional<ParseError> error = LoadTextTableFile(file, fe.run().texts)) {
+        const std::string where = error->line > 0 ? ": line " + std::to_string(error->line) : "";
+        return std::string(file) + where + ": " + error->reason;
+    }
+    return std::nullopt;
 }
 
-void ReportCorruptInstallation(FrontEnd& fe) {
+void ReportCorruptInstallation(FrontEnd& fe, std::string_view what) {
+    // Whoever repairs the installation needs to know which file is to blame.
+    const std::string line = what.empty() ? "Corrupt installation" : "Corrupt installation: " + std::string(what);
+    fe.run().log.WriteLog(line);
+    std::fprintf(stderr, "Altavex: %s\n", line.c_str());
     fe.dialogs().MessageBox(CorruptInstallationText(fe.support().LanguageCode()), 0, fe.background());
     EndProgram(1);
 }
 
 int ExitFrontEnd(FrontEnd& fe, bool askFirst) {
+    // Before the settings and bindings are loaded there is nothing right to save: a frontkor.ini
+    // of defaults, or one at the root when the paths are not known yet, would replace the
+    // player's.
+    if (!fe.run().startupFinished) EndProgram(1);
     if (askFirst && fe.dialogs().MessageBox(fe.run().texts[71], 1, fe.background()) != 0) return 1;
     SaveSettings(fe.run().SettingsFile(), fe.run().settings);
-    fe.run().controls.SaveControls("controls.ini");
+    fe.run().controls.SaveControls(fe.run().ControlsFile());
     fe.support().CloseResources();
     if (fe.run().fullScreen && fe.run().savedDisplayMode != 0)
         fe.support().RestoreResolution(fe.run().savedDisplayMode);

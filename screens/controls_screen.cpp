@@ -254,12 +254,12 @@ void ControlsScreen::OnActiveButtonClick(int i) {
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
     switch (i) {
         case kBack:
-            context_.run.controls.SaveControls("controls.ini");
+            context_.run.controls.SaveControls(context_.run.ControlsFile());
             context_.screens.optionsScreen().ShowScreen();
             Hide();
             break;
         case kHouse:
-            context_.run.controls.SaveControls("controls.ini");
+            context_.run.controls.SaveControls(context_.run.ControlsFile());
             context_.screens.mainMenu().ShowScreen();
             Hide();
             break;

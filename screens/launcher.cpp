@@ -84,6 +84,9 @@ void Launcher::LaunchNetworkGame(const NetworkLaunch& network) {
 }
 
 void Launcher::Start(const GameLaunchRecord& record) {
+    // The game starts the front end again when the flight ends, maybe before this one is gone:
+    // the installation is free from here on, since a launch writes nothing on its way out.
+    context_.run.installationLock.Release();
     const std::int32_t result = context_.support.StartGame(record);
     if (result != 0) {
         context_.systemMessage("StartGame returned " + NumberText(result));

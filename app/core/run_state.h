@@ -7,6 +7,7 @@
 #include "app/core/front_end_log.h"
 #include "app/core/settings.h"
 #include "app/core/text_table.h"
+#include "platform/core/file_lock.h"
 #include "support/records/launch_codes.h"
 
 #include <array>
@@ -47,9 +48,16 @@ struct RunState {
     std::int32_t soundDeviceOption = 0;
     std::int32_t musicDeviceIndex = 0;
     FrontEndLog log;
+    // Held while the front end runs, so that a second one on the same installation stays out.
+    FileLock installationLock;
+    // Set once the settings and bindings are loaded: before, there is nothing the exit routine
+    // could rightly save, and an ending request writes nothing.
+    bool startupFinished = false;
 
     // frontkor.ini under FrontEndDir, as ReadSetting and WriteSetting take it.
     std::string SettingsFile() const { return paths.frontEndDir + "\\frontkor.ini"; }
+    // controls.ini under FrontEndDir: read at start-up and written back to the same file.
+    std::string ControlsFile() const { return paths.frontEndDir + "\\controls.ini"; }
     // Writes a log line when logging is on in the settings.
     void Log(std::string_view line) {
         if (settings.log) log.WriteLog(line);

@@ -1,7 +1,7 @@
 #include "app/core/text_table.h"
 
-#include "platform/core/field_reader.h"
 #include "platform/core/bounded_read.h"
+#include "platform/core/field_reader.h"
 #include "platform/core/file_names.h"
 #include "platform/core/text_encoding.h"
 
@@ -94,6 +94,17 @@ std::string CorruptInstallationText(int languageCode) {
             return "Fehler! Fehlerhafte Installation - starten Sie Setup erneut.";
         default:
             return "Error! Corrupt installation, run setup again.";
+    }
+}
+
+std::string AlreadyRunningText(int languageCode) {
+    switch (languageCode) {
+        case 2:
+            return "Altavex est déjà lancé depuis cette installation.";
+        case 3:
+            return "Altavex läuft bereits aus dieser Installation.";
+        default:
+            return "Altavex is already running from this installation.";
     }
 }
 

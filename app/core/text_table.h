@@ -50,4 +50,8 @@ const char* LanguageFileName(int languageCode);
 // The one message built into the program, for when the installation cannot be used (UTF-8).
 std::string CorruptInstallationText(int languageCode);
 
+// Built in for the same reason: the message of a second front end started on an installation
+// that one already runs on (UTF-8).
+std::string AlreadyRunningText(int languageCode);
+
 }  // namespace altavex

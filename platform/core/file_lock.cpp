@@ -19,7 +19,8 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::Outcome FileLock::TryAcquire(const std::filesystem::path& file) {
     Release();
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    // Read-only: a folder can be opened so, and so can a file of a read-only installation.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return Outcome::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;

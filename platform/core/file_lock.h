@@ -1,6 +1,7 @@
-// An advisory lock on a file, held for as long as the object lives (or until Release): two
-// programs working on the same files take the lock first, and the second learns that the first
-// is there. The lock goes with the process: a program that is killed leaves no lock behind.
+// An advisory lock on an existing file or folder, held for as long as the object lives (or until
+// Release): two programs working on the same files take the lock first, and the second learns
+// that the first is there. Locking writes nothing, and the lock goes with the process: a program
+// that is killed leaves no lock behind.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +13,7 @@ public:
     enum class Outcome {
         Acquired,
         HeldElsewhere,  // another open of the file holds it, in this process or another
-        Failed,         // the lock file cannot be created or locked (a read-only folder, say)
+        Failed,         // nothing there, or it cannot be opened or locked
     };
 
     FileLock() = default;
@@ -22,8 +23,7 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Creates the file when absent and locks it without waiting. The file is not inherited by
-    // programs this one starts, so they never hold the lock.
+    // Locks without waiting. Programs this one starts do not inherit the lock.
     Outcome TryAcquire(const std::filesystem::path& file);
     bool Held() const { return fd_ >= 0; }
     void Release();

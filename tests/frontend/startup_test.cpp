@@ -8,6 +8,10 @@
 #include "ui/background_window.h"
 
 #include <fstream>
+#include <map>
+
+#include "platform/core/file_lock.h"
+#include "platform_core/temp_dir.h"
 
 namespace altavex::testing {
 namespace {
@@ -105,6 +109,111 @@ TEST_F(StartupTest, PreferredModeIsChosenFromTheDevice) {
     const ScreenMode mode = device->modes[frontEnd->run().displays.currentMode];
     EXPECT_EQ(mode.width, 800);
     EXPECT_EQ(mode.height, 600);
+}
+
+// The files directly in the installation folder (where the front end writes), each name with a
+// hash of its bytes.
+std::map<std::string, std::size_t> TopLevelFiles(const std::filesystem::path& dir) {
+    std::map<std::string, std::size_t> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            std::hash<std::string>()({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+    return files;
+}
+
+// Until the settings and bindings are loaded, an ending request writes nothing (the log aside)
+// and ends with 1: the system's request during the corrupt-installation message, and the exit
+// routine however it is reached.
+TEST_F(StartupTest, AnEndingRequestBeforeStartUpHasFinishedWritesNothing) {
+    std::ofstream(installation.dir() / "res" / "front.eng", std::ios::app) << "71,\"\"\r\n";
+    auto before = TopLevelFiles(installation.dir());
+    input.Advance(0);
+    input.Push(InputEvent::Of(InputEvent::Kind::Terminate));
+    EXPECT_EQ(Start(), 1);
+    EXPECT_TRUE(frontEnd->dialogs().messageBox().IsOpen());  // ended from inside the message
+    auto after = TopLevelFiles(installation.dir());
+    after.erase("frontend.log");
+    EXPECT_EQ(after, before);
+
+    frontEnd = std::make_unique<FrontEnd>(FrontEndServices{clock, loop, gui, sound, images, nullptr, nullptr}, "");
+    try {
+        frontEnd->ExitFrontEnd(true);  // no quit question: the empty script would throw
+        ADD_FAILURE() << "the exit routine returned";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 1);
+    }
+    after = TopLevelFiles(installation.dir());
+    after.erase("frontend.log");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(StartupTest, ACorruptInstallationNamesTheFileInTheLog) {
+    installation.SetIni("frontkor.ini", "misc", "log", "true");
+    std::ofstream(installation.dir() / "res" / "front.eng", std::ios::app) << "71,\"\"\r\n";
+    AnswerMessageBox(1);
+    EXPECT_EQ(Start(), 1);
+    frontEnd.reset();  // closes the log
+    EXPECT_NE(installation.ReadFile("frontend.log").find("Corrupt installation: res\\front.eng: text 71 is missing"),
+              std::string::npos);
+}
+
+TEST_F(StartupTest, AFrontEndFolderThatDoesNotExistIsACorruptInstallation) {
+    installation.SetIni("support.ini", "install", "frontend", "nowhere");
+    AnswerMessageBox(1);
+    EXPECT_EQ(Start(), 1);
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "Error! Corrupt installation, run setup again.");
+    EXPECT_FALSE(std::filesystem::exists(installation.dir() / "nowhere"));
+}
+
+TEST_F(StartupTest, ASecondFrontEndOnTheInstallationSaysSoAndWritesNothing) {
+    installation.SetIni("frontkor.ini", "misc", "log", "true");
+    FileLock first;
+    ASSERT_EQ(first.TryAcquire(installation.dir()), FileLock::Outcome::Acquired);
+    const auto before = TopLevelFiles(installation.dir());
+    EXPECT_EQ(Start(), 1);
+    ASSERT_EQ(systemMessages.size(), 1u);
+    EXPECT_EQ(systemMessages[0], "Altavex is already running from this installation.");
+    frontEnd.reset();
+    EXPECT_EQ(TopLevelFiles(installation.dir()), before);  // not even the log's header
+
+    first.Release();
+    ASSERT_EQ(Start(), -1);
+    FileLock second;
+    EXPECT_EQ(second.TryAcquire(installation.dir()), FileLock::Outcome::HeldElsewhere);
+}
+
+TEST_F(StartupTest, StartUpRemovesWhatAKilledWriteLeftOfItsFiles) {
+    for (const char* name : {".controls.ini.Ab12Cd", ".frontkor.ini.x9Y8z7", ".controls.ini.bak.QQ11qq"}) {
+        std::ofstream(installation.dir() / name) << "half a file";
+    }
+    std::ofstream(installation.dir() / ".notes.txt.Ab12Cd") << "not ours";
+    ASSERT_EQ(Start(), -1);
+    for (const char* name : {".controls.ini.Ab12Cd", ".frontkor.ini.x9Y8z7", ".controls.ini.bak.QQ11qq"}) {
+        EXPECT_FALSE(std::filesystem::exists(installation.dir() / name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(installation.dir() / ".notes.txt.Ab12Cd"));
+}
+
+// The bindings go back to the front-end folder's controls.ini, the one the next start reads,
+// whatever the working directory is by then.
+TEST_F(StartupTest, BindingsAreWrittenWhereTheNextStartReadsThem) {
+    ASSERT_EQ(Start(), -1);
+    ControlTable& controls = frontEnd->run().controls;
+    ASSERT_FALSE(controls.entries.empty());
+    controls.entries[0].userAction = "F12";
+    controls.changedByPlayer = true;
+    TempDir elsewhere;
+    {
+        WorkingDirectory moved(elsewhere.path());
+        input.Push(InputEvent::Of(InputEvent::Kind::Terminate));
+        EXPECT_EQ(RunToEnd(), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "controls.ini"));
+    ASSERT_EQ(Start(), -1);
+    EXPECT_EQ(frontEnd->run().controls.entries[0].userAction, "F12");
 }
 
 class MessageBoxTest : public FrontEndTest {
