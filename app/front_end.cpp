@@ -5,6 +5,7 @@
 #include "screens/controls_screen.h"
 #include "screens/intro_screen.h"
 #include "screens/launcher.h"
+#include "screens/lobby_screen.h"
 #include "screens/main_menu.h"
 #include "screens/movie_screen.h"
 #include "screens/options_screen.h"
@@ -28,6 +29,7 @@ FrontEnd::~FrontEnd() {
     introScreen_.reset();
     movieScreen_.reset();
     videoPlayer_.reset();
+    lobbyScreen_.reset();
     briefingScreen_.reset();
     controlsScreen_.reset();
     soundScreen_.reset();
@@ -74,6 +76,11 @@ VideoPlayer& FrontEnd::videoPlayer() {
             VideoPlayerServices{services_.gui, services_.sound, services_.movieSound, services_.movieWarning});
     }
     return *videoPlayer_;
+}
+
+LobbyScreen& FrontEnd::lobbyScreen() {
+    if (!lobbyScreen_) lobbyScreen_ = std::make_unique<LobbyScreen>(context_, sessions_);
+    return *lobbyScreen_;
 }
 
 void FrontEnd::LoadStartupState() {

@@ -8,6 +8,7 @@
 #include "dialogs/dialogs.h"
 #include "movies/movie_sound.h"
 #include "movies/video_player.h"
+#include "net/library_sessions.h"
 #include "platform/core/clock.h"
 #include "platform/event_loop.h"
 #include "platform/gui.h"
@@ -69,6 +70,7 @@ public:
     MovieScreen& movieScreen() override;
     IntroScreen& introScreen() override;
     VideoPlayer& videoPlayer() override;
+    LobbyScreen& lobbyScreen() override;
 
     // ---- the application's routines, app/startup.h ----
     void LoadStartupState() override;
@@ -92,6 +94,8 @@ private:
     UiContext ui_;
     Dialogs dialogs_;
     ScreenContext context_;
+    // The support library's sessions, as the lobby reaches them.
+    LibrarySessions sessions_;
     // Destroyed before the background windows that hold them: newest first.
     std::unique_ptr<Launcher> launcher_;
     std::unique_ptr<MainMenu> mainMenu_;
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<MovieScreen> movieScreen_;
     std::unique_ptr<IntroScreen> introScreen_;
     std::unique_ptr<VideoPlayer> videoPlayer_;
+    std::unique_ptr<LobbyScreen> lobbyScreen_;
 };
 
 }  // namespace altavex

@@ -23,10 +23,6 @@ std::size_t Utf8Prefix(std::string_view text, std::size_t count) {
     return at;
 }
 
-std::string CutAtZero(const std::string& text) {
-    return text.substr(0, text.find('\0'));
-}
-
 std::int32_t ToInt32(long long value) {
     return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
                                                            std::numeric_limits<std::int32_t>::max()));
@@ -56,6 +52,10 @@ void ChatPanel::Add(std::string_view text, Rgb colour) {
         lines_.back() = Line{std::string(text.substr(0, length)), colour};
         text.remove_prefix(length);
     }
+}
+
+std::string CutAtZero(const std::string& text) {
+    return text.substr(0, text.find('\0'));
 }
 
 bool IsPlainFileName(std::string_view name) {

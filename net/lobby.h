@@ -103,6 +103,9 @@ struct MissionFacts {
 // Nothing when the mission is not installed here.
 using MissionLookup = std::function<std::optional<MissionFacts>(std::string_view missionFile)>;
 
+// A name as a record holds it: the text before its first zero character.
+std::string CutAtZero(const std::string& text);
+
 // A file name without folders, drive, ".." or control characters.
 bool IsPlainFileName(std::string_view name);
 

@@ -317,8 +317,10 @@ void TextBox::HandleText(const std::string& utf8) {
 }
 
 void TextBox::FocusChanged(bool focused) {
+    const bool lost = focused_ && !focused;
     focused_ = focused;
     Invalidate();
+    if (lost && onFocusLost) onFocusLost();
 }
 
 void TextBox::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const {

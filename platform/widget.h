@@ -113,6 +113,7 @@ class Shape : public Widget {
 public:
     Shape(Widget* parent, Rect rect, Colour colour) : Widget(parent, rect), colour_(colour) {}
     void SetColour(Colour colour);
+    Colour GetColour() const { return colour_; }
 
 protected:
     void Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const override;
@@ -164,6 +165,7 @@ public:
     void SetMaxLength(std::size_t characters) { maxLength_ = characters; }
     std::function<void(std::int32_t charCode)> onKeyPress;
     std::function<void()> onChange;
+    std::function<void()> onFocusLost;
 
     bool AcceptsFocus() const override { return true; }
     bool HandleKey(std::int32_t key) override;

@@ -7,6 +7,7 @@
 #include "screens/briefing_screen.h"
 #include "screens/intro_screen.h"
 #include "screens/launcher.h"
+#include "screens/lobby_screen.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
 #include "support/records/game_launch_record.h"
@@ -128,8 +129,9 @@ void MainMenu::OnActiveButtonClick(int i) {
                                                                         : BriefingScreen::kInstantAction);
             break;
         case kMultiplayer:
-            // The lobby comes with its own work; until then the click is all there is.
             ClickPart();
+            Hide();
+            context_.screens.lobbyScreen().ShowScreen();
             break;
         case kOptions:
             ClickPart();

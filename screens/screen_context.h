@@ -20,6 +20,7 @@ class BriefingScreen;
 class MovieScreen;
 class IntroScreen;
 class VideoPlayer;
+class LobbyScreen;
 
 // The screens, each made on first use and afterwards only hidden and shown. The front end
 // (app/front_end.h) is the one implementation; a new screen adds its accessor here and defines it
@@ -36,6 +37,7 @@ public:
     virtual IntroScreen& introScreen() = 0;
     // The one video player of the run (movies/video_player.h).
     virtual VideoPlayer& videoPlayer() = 0;
+    virtual LobbyScreen& lobbyScreen() = 0;
 
     // The application's routines a screen starts. The start-up initialisation of the main
     // menu's load: version, text table, installation paths, settings and devices.

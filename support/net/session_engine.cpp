@@ -28,6 +28,8 @@ constexpr int kServiceTickMs = 100;
 // its relays and acknowledgements in one pass, bundled per peer, instead of waking and sending
 // for every datagram.
 constexpr auto kServiceBatch = std::chrono::milliseconds(30);
+// The longest a closing session waits for its peers to take what was sent before the goodbye.
+constexpr auto kGoodbyeWait = std::chrono::milliseconds(250);
 // ENet limits, kept low: lobby messages are small and few.
 constexpr std::size_t kMaxPacketSize = 8 * 1024;
 constexpr std::size_t kMaxWaitingData = 256 * 1024;
@@ -425,10 +427,23 @@ std::uint64_t SessionEngine::DroppedMessages() const {
 
 void SessionEngine::CloseLocked() {
     if (enet_ != nullptr) {
-        // Said once, without waiting: the other side's timeout covers a lost goodbye.
+        // The goodbye follows what was sent before it (a START or a CLOSE just before the
+        // session ends must arrive): each peer is let go once its queue is out. The wait is
+        // short and bounded; the other side's timeout covers a goodbye that is lost after it.
+        std::size_t leaving = 0;
         for (std::size_t i = 0; i < enet_->peerCount; ++i) {
             ENetPeer* peer = &enet_->peers[i];
-            if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(peer, 0);
+            if (peer->state != ENET_PEER_STATE_CONNECTED) continue;
+            enet_peer_disconnect_later(peer, 0);
+            ++leaving;
+        }
+        const auto deadline = Clock::now() + kGoodbyeWait;
+        while (leaving > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            ENetEvent event{};
+            if (left <= 0 || enet_host_service(enet_, &event, static_cast<enet_uint32>(left)) < 0) break;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) --leaving;
         }
         enet_host_flush(enet_);
         enet_host_destroy(enet_);

@@ -6,10 +6,11 @@
 // Only surfaces are used, so no display is needed.
 #include "screens/main_menu_layout.h"
 #include "tools/artgen/briefing_art.h"
-#include "tools/artgen/movie_art.h"
 #include "tools/artgen/dialog_art.h"
+#include "tools/artgen/lobby_art.h"
 #include "tools/artgen/main_menu_art.h"
 #include "tools/artgen/menu_art.h"
+#include "tools/artgen/movie_art.h"
 #include "tools/artgen/options_art.h"
 #include "tools/artgen/sounds.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         art::PaintDialogs(context);
         art::PaintOptionsScreens(context);
         art::PaintBriefingScreen(context);
+        art::PaintLobbyScreen(context);
         art::PaintMissionMaps(context, std::filesystem::path(argv[2]) / "maps");
         art::PaintTelevision(context);
         art::PaintIntroPictures(context);

@@ -1,0 +1,196 @@
+// The lobby screen with the real session layer: a whole front end meets a lobby of its own
+// process (a session engine of its own) over loopback, from the main menu's multiplayer button to
+// the launch record the game is handed. CTest runs this program in a network namespace in which
+// only loopback exists.
+#include "launch_test.h"
+
+#include "dialogs/dialog_layout.h"
+#include "lobby_party.h"
+#include "screens/lobby_screen.h"
+#include "screens/main_menu_layout.h"
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <thread>
+
+namespace altavex::testing {
+namespace {
+
+using L = LobbyLayout;
+
+// The multiplayer mission of the default installation, as a lobby of this test looks it up.
+constexpr const char* kMission = "channel_duel.msn";
+constexpr int kTimeOfDayRow = 2;
+
+class LobbyScreenTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        // The front end's support library looks for games where the test's lobby does.
+        installation.SetIni("support.ini", "network", "discoveryport", std::to_string(kDiscoveryPort));
+        installation.SetIni("support.ini", "network", "broadcast", "127.255.255.255");
+        installation.SetIni("support.ini", "network", "listwait", "300");
+        installation.SetIni("frontkor.ini", "network", "name", "Ann");
+        installation.SetIni("frontkor.ini", "network", "colour", " 2");
+        LaunchTest::SetUp();
+        input.SetIdleHandler([this] { RunNextStep(); });
+    }
+
+    // The steps of a test run one after the other whenever the program has used up its input,
+    // inside a dialog or on the lobby itself.
+    void Next(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    void RunNextStep() {
+        if (steps_.empty()) return;
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    }
+    // Runs the steps until none is left or the program ends; the exit status, or -1.
+    int Drive() {
+        try {
+            for (;;) {
+                if (input.Empty()) {
+                    if (steps_.empty()) break;
+                    RunNextStep();
+                    continue;
+                }
+                loop.RunUntil([this] { return input.Empty(); });
+            }
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        }
+        return -1;
+    }
+
+    LobbyScreen& lobby() { return frontEnd->lobbyScreen(); }
+
+    static std::pair<int, int> RequesterRow(int r) {
+        return At(RequesterLayout::kWidth, RequesterLayout::kHeight, RequesterLayout::kRowLeft + 100,
+                  RequesterLayout::kRowTops[r] + 9);
+    }
+    void ChooseRequesterRow(int r) {
+        const auto [x, y] = RequesterRow(r);
+        ClickAt(x, y);
+        ClickAt(x, y);
+        input.Advance(600);
+    }
+    void ClickLobbyButton(int i) {
+        const auto [x, y] = Centre(kLobbyButtons[i].button);
+        MoveTo(x, y);
+        ClickAt(x, y);
+        input.Advance(600);
+    }
+    // From the main menu into the lobby on the local network.
+    void OpenLobby() {
+        const auto [x, y] = Centre(kMainMenuButtons[1].button);
+        ClickAt(x, y);
+        Next([this] { ChooseRequesterRow(0); });
+    }
+
+    // Runs `next` once `done` holds, letting the front end's clock and the test's lobby run
+    // meanwhile; fails after about ten seconds of either.
+    void Await(std::function<bool()> done, std::function<void()> next, int budget = 2000) {
+        Next([this, done, next, budget] {
+            party.lobby.HandleNextMessage();
+            party.lobby.RefreshLobbyPlayers();
+            if (done()) return next();
+            if (budget == 0) {
+                ADD_FAILURE() << "the lobbies did not get there";
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            input.Advance(50);
+            Await(done, next, budget - 1);
+        });
+    }
+
+    bool PlayerRowsShow(const std::string& a, const std::string& b) {
+        return lobby().PlayerRowText(0) + "|" + lobby().PlayerRowText(1) == a + "|" + b;
+    }
+    bool ChatHas(const std::string& text) {
+        for (int i = 0; i < L::kChatLines; ++i)
+            if (lobby().ChatText(i) == text) return true;
+        return false;
+    }
+    std::optional<MissionFacts> Lookup(std::string_view mission) {
+        if (mission != kMission) return std::nullopt;
+        return MissionFacts{installation.dir() / "res" / "channel_duel.gdb", "Channel Duel"};
+    }
+
+    void ChangeTimeOfDayLockAndStart() {
+        const auto [x, y] = Centre(L::ValueRow(kTimeOfDayRow));
+        MoveTo(x, y);
+        ClickAt(x, y);
+        input.Advance(600);
+        Next([this] {
+            EXPECT_EQ(lobby().ValueText(kTimeOfDayRow), "NOON");
+            Await([this] { return party.database.optionTable.at(kTimeOfDayRow).current == 1; },
+                  [this] {
+                      ClickLobbyButton(L::kLock);
+                      Next([this] {
+                          EXPECT_FALSE(lobby().lobby().state.unlocked);
+                          EXPECT_FALSE(lobby().FlashRunning());
+                          EXPECT_TRUE(lobby().LockShowsOpen());
+                          EXPECT_TRUE(lobby().Lights(L::kStart));
+                          EXPECT_FALSE(lobby().Lights(L::kLock));
+                          ClickLobbyButton(L::kStart);
+                      });
+                  });
+        });
+    }
+
+    LobbyParty party{"Bob"};
+    std::deque<std::function<void()>> steps_;
+};
+
+TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
+    OpenLobby();
+    Next([this] {
+        EXPECT_TRUE(lobby().ShownOnScreen());
+        EXPECT_EQ(lobby().lobby().state.mode, 0);
+        EXPECT_EQ(lobby().ChatText(6), frontEnd->run().texts[398]);
+        EXPECT_TRUE(lobby().Lights(L::kHost));
+        EXPECT_FALSE(lobby().Lights(L::kLock));
+        ClickLobbyButton(L::kHost);
+        Next([this] { ChooseRequesterRow(0); });
+        Next([this] {
+            const LobbyState& s = lobby().lobby().state;
+            EXPECT_EQ(s.mode, 1);
+            EXPECT_EQ(s.host, -1);
+            EXPECT_TRUE(lobby().FlashRunning());
+            EXPECT_TRUE(lobby().Lights(L::kLock));
+            EXPECT_FALSE(lobby().Lights(L::kStart));
+            EXPECT_FALSE(lobby().Lights(L::kHost));
+            EXPECT_EQ(lobby().ConfigText(kTimeOfDayRow), "Time of day");
+            EXPECT_EQ(lobby().ValueText(kTimeOfDayRow), "DAWN");
+
+            party.network.RefreshSessionList();
+            ASSERT_EQ(party.lobby.ListedSessions().size(), 1u);
+            EXPECT_EQ(party.network.sessionNames[0].substr(0, party.network.sessionNames[0].find('\0')),
+                      "Ann's game - " + lobby().GameTitle());
+            ASSERT_EQ(party.lobby.JoinGame(0, [this](std::string_view m) { return Lookup(m); }),
+                      Lobby::JoinResult::Joined);
+        });
+        Await([this] { return PlayerRowsShow("Ann *", "Bob") && ChatHas("Bob has joined the game."); },
+              [this] {
+                  // Bob's own colour arrived with his joining: cyan stays his.
+                  party.lobby.state.colour = 1;
+                  party.lobby.SendColour();
+                  Await([this] { return lobby().PlayerRowColour(1) == Colour{0, 255, 255}; },
+                        [this] { ChangeTimeOfDayLockAndStart(); });
+              });
+    });
+    EXPECT_EQ(Drive(), 0);
+    PumpUntil({&party}, [this] { return party.view.optionString.has_value(); });
+    const LaunchBytes record = Launched();
+    ASSERT_EQ(record.bytes.size(), 5544u);
+    EXPECT_EQ(record.Int(804), 1);        // network game
+    EXPECT_EQ(record.Int(4108), 3);       // game mode
+    EXPECT_EQ(record.Int(812 + 8), 2);    // player count
+    EXPECT_EQ(record.Text(812 + 80, 17), std::string(kMission) + '\0');
+    ASSERT_TRUE(party.view.optionString.has_value()) << "the member did not start";
+    EXPECT_EQ(record.Text(4120, party.view.optionString->size()), *party.view.optionString);
+}
+
+}  // namespace
+}  // namespace altavex::testing
