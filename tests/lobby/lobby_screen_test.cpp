@@ -192,5 +192,51 @@ TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
     EXPECT_EQ(record.Text(4120, party.view.optionString->size()), *party.view.optionString);
 }
 
+TEST_F(LobbyScreenTest, JoiningAGameOfTheListChattingAndStartingOnTheHostsWord) {
+    party.lobby.state.colour = 6;
+    party.lobby.HostGame(kMission, *Lookup(kMission));
+    OpenLobby();
+    Next([this] {
+        EXPECT_EQ(lobby().ConfigText(0), "Bob's game - Channel Duel");
+        EXPECT_EQ(lobby().ConfigText(1), "");
+        EXPECT_EQ(lobby().ChatText(5), frontEnd->run().texts[395] + "1" + frontEnd->run().texts[396]);
+        const auto [x, y] = Centre(L::ConfigRow(0));
+        ClickAt(x, y);
+        ClickAt(x, y);
+    });
+    Await([this] { return PlayerRowsShow("Bob (HOST)", "Ann *"); },
+          [this] {
+              const LobbyState& s = lobby().lobby().state;
+              EXPECT_EQ(s.mode, 1);
+              EXPECT_EQ(s.host, 0);
+              EXPECT_EQ(lobby().GameTitle(), "Channel Duel");
+              EXPECT_FALSE(lobby().Lights(L::kLock));
+              EXPECT_FALSE(lobby().Lights(L::kHost));
+              EXPECT_TRUE(lobby().Lights(L::kLeave));
+              EXPECT_EQ(lobby().PlayerRowColour(1), (Colour{0, 255, 0}));  // Ann's own green
+              party.lobby.SendChat("hello");
+              ASSERT_TRUE(party.lobby.CycleOptionValue(kTimeOfDayRow));
+          });
+    Await(
+        [this] {
+            return lobby().ChatText(6).find("hello") != std::string::npos &&
+                   lobby().ValueText(kTimeOfDayRow) == "NOON" && lobby().PlayerRowColour(0) == Colour{255, 255, 0};
+        },
+        [this] {
+            EXPECT_EQ(lobby().ChatColour(6), (Colour{255, 255, 0}));
+            party.lobby.Lock();
+            party.lobby.StartGame();
+            Await([] { return false; }, [] {});  // the START ends the program
+        });
+    EXPECT_EQ(Drive(), 0);
+    const LaunchBytes record = Launched();
+    ASSERT_EQ(record.bytes.size(), 5544u);
+    EXPECT_EQ(record.Int(804), 1);
+    EXPECT_EQ(record.Int(4108), 3);
+    EXPECT_EQ(record.Int(812 + 8), 2);
+    ASSERT_TRUE(party.view.optionString.has_value());
+    EXPECT_EQ(record.Text(4120, party.view.optionString->size()), *party.view.optionString);
+}
+
 }  // namespace
 }  // namespace altavex::testing
