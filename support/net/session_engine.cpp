@@ -428,22 +428,31 @@ std::uint64_t SessionEngine::DroppedMessages() const {
 void SessionEngine::CloseLocked() {
     if (enet_ != nullptr) {
         // The goodbye follows what was sent before it (a START or a CLOSE just before the
-        // session ends must arrive): each peer is let go once its queue is out. The wait is
-        // short and bounded; the other side's timeout covers a goodbye that is lost after it.
-        std::size_t leaving = 0;
-        for (std::size_t i = 0; i < enet_->peerCount; ++i) {
-            ENetPeer* peer = &enet_->peers[i];
-            if (peer->state != ENET_PEER_STATE_CONNECTED) continue;
-            enet_peer_disconnect_later(peer, 0);
-            ++leaving;
-        }
+        // session ends must arrive). A peer that reads a goodbye drops what it has not yet handed
+        // on, so the goodbye waits until every peer has acknowledged everything sent to it. The
+        // wait is short and bounded; the other side's timeout covers a goodbye lost after it.
         const auto deadline = Clock::now() + kGoodbyeWait;
-        while (leaving > 0) {
+        const auto allAcknowledged = [this] {
+            for (std::size_t i = 0; i < enet_->peerCount; ++i) {
+                const ENetPeer& peer = enet_->peers[i];
+                if (peer.state != ENET_PEER_STATE_CONNECTED) continue;
+                if (!enet_list_empty(&peer.sentReliableCommands) || !enet_list_empty(&peer.outgoingCommands))
+                    return false;
+            }
+            return true;
+        };
+        enet_host_flush(enet_);
+        while (!allAcknowledged()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             ENetEvent event{};
-            if (left <= 0 || enet_host_service(enet_, &event, static_cast<enet_uint32>(left)) < 0) break;
+            if (left <= 0 ||
+                enet_host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, 5))) < 0)
+                break;
             if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) --leaving;
+        }
+        for (std::size_t i = 0; i < enet_->peerCount; ++i) {
+            ENetPeer* peer = &enet_->peers[i];
+            if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(peer, 0);
         }
         enet_host_flush(enet_);
         enet_host_destroy(enet_);

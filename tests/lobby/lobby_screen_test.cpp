@@ -95,7 +95,9 @@ protected:
             party.lobby.RefreshLobbyPlayers();
             if (done()) return next();
             if (budget == 0) {
-                ADD_FAILURE() << "the lobbies did not get there";
+                ADD_FAILURE() << "the lobbies did not get there: rows '" << lobby().PlayerRowText(0) << "', '"
+                              << lobby().PlayerRowText(1) << "', chat '" << lobby().ChatText(6) << "', mode "
+                              << lobby().lobby().state.mode;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -176,17 +178,20 @@ TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
                   // Bob's own colour arrived with his joining: cyan stays his.
                   party.lobby.state.colour = 1;
                   party.lobby.SendColour();
-                  Await([this] { return lobby().PlayerRowColour(1) == Colour{0, 255, 255}; },
-                        [this] { ChangeTimeOfDayLockAndStart(); });
+                  Await(
+                      [this] {
+                          return lobby().PlayerRowColour(1) == Colour{0, 255, 255};
+                      },
+                      [this] { ChangeTimeOfDayLockAndStart(); });
               });
     });
     EXPECT_EQ(Drive(), 0);
     PumpUntil({&party}, [this] { return party.view.optionString.has_value(); });
     const LaunchBytes record = Launched();
     ASSERT_EQ(record.bytes.size(), 5544u);
-    EXPECT_EQ(record.Int(804), 1);        // network game
-    EXPECT_EQ(record.Int(4108), 3);       // game mode
-    EXPECT_EQ(record.Int(812 + 8), 2);    // player count
+    EXPECT_EQ(record.Int(804), 1);      // network game
+    EXPECT_EQ(record.Int(4108), 3);     // game mode
+    EXPECT_EQ(record.Int(812 + 8), 2);  // player count
     EXPECT_EQ(record.Text(812 + 80, 17), std::string(kMission) + '\0');
     ASSERT_TRUE(party.view.optionString.has_value()) << "the member did not start";
     EXPECT_EQ(record.Text(4120, party.view.optionString->size()), *party.view.optionString);
@@ -214,6 +219,9 @@ TEST_F(LobbyScreenTest, JoiningAGameOfTheListChattingAndStartingOnTheHostsWord) 
               EXPECT_FALSE(lobby().Lights(L::kHost));
               EXPECT_TRUE(lobby().Lights(L::kLeave));
               EXPECT_EQ(lobby().PlayerRowColour(1), (Colour{0, 255, 0}));  // Ann's own green
+              // A colour sent before the joining player's list had the host's row is lost, as
+              // for every message about a row not yet listed: the host says it again.
+              party.lobby.SendColour();
               party.lobby.SendChat("hello");
               ASSERT_TRUE(party.lobby.CycleOptionValue(kTimeOfDayRow));
           });
