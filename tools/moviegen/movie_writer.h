@@ -21,7 +21,7 @@ struct MovieSpec {
 class MovieWriter {
 public:
     // Starts the encoder; throws std::runtime_error when it cannot.
-    MovieWriter(const std::string& ffmpeg, const MovieSpec& spec);
+    MovieWriter(const std::string& ffmpeg, const MovieSpec& movie);
     ~MovieWriter();
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
@@ -32,7 +32,7 @@ public:
     void Finish();
 
 private:
-    MovieSpec spec_;
+    MovieSpec movie_;
     int pipe_ = -1;
     int pid_ = -1;
     SDL_Surface* staging_ = nullptr;  // ARGB8888, the movie's size
