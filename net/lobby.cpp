@@ -184,14 +184,17 @@ void Lobby::RefreshLobbyPlayers() {
     std::vector<LobbyPlayer> rows;
     for (std::size_t i = 0; i < static_cast<std::size_t>(network_.playerCount); ++i) {
         LobbyPlayer row{network_.playerNames[i], network_.PlayerId(i)};
-        const auto old = std::find_if(state.players.begin(), state.players.end(),
-                                      [&](const LobbyPlayer& p) { return p.id == row.id; });
-        if (old != state.players.end()) {
+        if (const LobbyPlayer* old = Row(row.id)) {
             row.colour = old->colour;
             row.nation = old->nation;
         }
+        if (const auto heard = unlisted_.find(row.id); heard != unlisted_.end()) {
+            row.colour = heard->second.colour.value_or(row.colour);
+            row.nation = heard->second.nation.value_or(row.nation);
+        }
         rows.push_back(row);
     }
+    unlisted_.clear();
     state.players = std::move(rows);
     view_.PlayersChanged();
 }
@@ -201,6 +204,7 @@ void Lobby::ClearPlayerRows() {
         row.name.clear();
         row.colour = Rgb{};
     }
+    unlisted_.clear();
 }
 
 void Lobby::SendChat(std::string_view line) {
@@ -282,10 +286,14 @@ bool Lobby::FromHost(std::int32_t sender) {
     return state.host == 0 && sender != 0 && sender == network_.SessionHost();
 }
 
+LobbyPlayer* Lobby::Row(std::int32_t id) {
+    const auto row =
+        std::find_if(state.players.begin(), state.players.end(), [&](const LobbyPlayer& p) { return p.id == id; });
+    return row != state.players.end() ? &*row : nullptr;
+}
+
 LobbyPlayer* Lobby::OwnRow() {
-    const auto own = std::find_if(state.players.begin(), state.players.end(),
-                                  [&](const LobbyPlayer& p) { return p.id == state.networklocalid; });
-    return own != state.players.end() ? &*own : nullptr;
+    return Row(state.networklocalid);
 }
 
 void Lobby::SetOwnNation(int nation) {
@@ -367,8 +375,10 @@ void Lobby::OnUpdateState() {
 void Lobby::OnColourChange(std::int32_t sender) {
     const PlayerChoice choice = ReadChoice(network_.messageBuffer);
     if (choice.index >= kColourCount || choice.id != sender) return;
-    for (LobbyPlayer& row : state.players)
-        if (row.id == sender) row.colour = kColourTable[choice.index];
+    if (LobbyPlayer* row = Row(sender))
+        row->colour = kColourTable[choice.index];
+    else
+        unlisted_[sender].colour = kColourTable[choice.index];
     view_.PlayersChanged();
 }
 
@@ -390,8 +400,10 @@ void Lobby::OnRequestHostId() {
 void Lobby::OnNationChange(std::int32_t sender) {
     const PlayerChoice choice = ReadChoice(network_.messageBuffer);
     if (choice.index >= kNationCount || choice.id != sender) return;
-    for (LobbyPlayer& row : state.players)
-        if (row.id == sender) row.nation = choice.index;
+    if (LobbyPlayer* row = Row(sender))
+        row->nation = choice.index;
+    else
+        unlisted_[sender].nation = choice.index;
     view_.PlayersChanged();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -143,7 +144,8 @@ public:
 
     // The player-list refresh of every second.
     void RefreshLobbyPlayers();
-    // Empties the rows' names and colours; identifiers and nations stay.
+    // Empties the rows' names and colours; identifiers and nations stay. Choices heard from
+    // players not yet listed are forgotten.
     void ClearPlayerRows();
 
     void SendChat(std::string_view line);
@@ -179,11 +181,22 @@ private:
     void OnJoinedSession();
     void OnPlaneChange(std::int32_t sender);
     void OnPlaneExcludeState();
+    // The row of `id`, or nothing while the list does not show it yet.
+    LobbyPlayer* Row(std::int32_t id);
 
     Network& network_;
     GameDatabase& database_;
     LobbyView& view_;
     int language_;
+    // The latest colour and nation heard from players the list does not show yet: a joining
+    // member hears the host's choices before its first refresh lists the host. The next refresh
+    // applies them to the rows it lists and forgets the rest, so this holds at most one entry per
+    // sender heard within a second.
+    struct UnlistedChoices {
+        std::optional<Rgb> colour;
+        std::optional<std::int16_t> nation;
+    };
+    std::map<std::int32_t, UnlistedChoices> unlisted_;
 };
 
 }  // namespace altavex

@@ -219,12 +219,11 @@ TEST_F(LobbyScreenTest, JoiningAGameOfTheListChattingAndStartingOnTheHostsWord) 
               EXPECT_FALSE(lobby().Lights(L::kHost));
               EXPECT_TRUE(lobby().Lights(L::kLeave));
               EXPECT_EQ(lobby().PlayerRowColour(1), (Colour{0, 255, 0}));  // Ann's own green
-              // A colour sent before the joining player's list had the host's row is lost, as
-              // for every message about a row not yet listed: the host says it again.
-              party.lobby.SendColour();
               party.lobby.SendChat("hello");
               ASSERT_TRUE(party.lobby.CycleOptionValue(kTimeOfDayRow));
           });
+    // The host's yellow comes with its answer to the joining, often before the list has its row,
+    // and is said only once.
     Await(
         [this] {
             return lobby().ChatText(6).find("hello") != std::string::npos &&

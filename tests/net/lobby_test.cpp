@@ -121,6 +121,40 @@ TEST_F(LobbyTest, ChoicesChangeOnlyTheSendersOwnRow) {
     EXPECT_EQ("OtherT394T154.", LastChatLine(lobby).text);
 }
 
+// A joining member hears the host's colour and nation before its first refresh lists the host:
+// they wait for the refresh that lists their sender, and go when it does not.
+TEST_F(LobbyTest, ChoicesHeardBeforeTheListShowsTheSenderWaitForTheRefresh) {
+    lobby.state.players.clear();
+    Deliver(Message(LobbyMessage::ColourChange, ChoiceBody(3, kHost)), kHost);
+    Deliver(Message(LobbyMessage::ColourChange, ChoiceBody(6, kHost)), kHost);
+    Deliver(Message(LobbyMessage::NationChange, ChoiceBody(2, kHost)), kHost);
+    Deliver(Message(LobbyMessage::ColourChange, ChoiceBody(1, kOther)), kOther);
+
+    const auto player = [](std::int32_t id) {
+        Bytes record(kPlayerInfoSize, 0);
+        PutInt32(record, kPlayerId.offset, id);
+        return record;
+    };
+    calls.players = {player(kHost), player(kMe)};
+    lobby.RefreshLobbyPlayers();
+    EXPECT_EQ(kColourTable[6], Row(kHost).colour);
+    EXPECT_EQ(2, Row(kHost).nation);
+    EXPECT_EQ(kNewPlayerColour, Row(kMe).colour);
+
+    // kOther was not listed by that refresh: what it said is forgotten.
+    calls.players.push_back(player(kOther));
+    lobby.RefreshLobbyPlayers();
+    EXPECT_EQ(kColourTable[6], Row(kHost).colour);
+    EXPECT_EQ(kNewPlayerColour, Row(kOther).colour);
+
+    // Leaving forgets choices not yet applied too.
+    lobby.state.players = {{"Host", kHost}};
+    Deliver(Message(LobbyMessage::NationChange, ChoiceBody(3, kOther)), kOther);
+    lobby.LeaveGame();
+    lobby.RefreshLobbyPlayers();
+    EXPECT_EQ(0, Row(kOther).nation);
+}
+
 TEST_F(LobbyTest, IndicesOutsideTheirRangesAreDropped) {
     Deliver(Message(LobbyMessage::ColourChange, ChoiceBody(7, kOther)), kOther);
     Deliver(Message(LobbyMessage::NationChange, ChoiceBody(4, kOther)), kOther);
