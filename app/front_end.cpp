@@ -79,7 +79,8 @@ VideoPlayer& FrontEnd::videoPlayer() {
 }
 
 LobbyScreen& FrontEnd::lobbyScreen() {
-    if (!lobbyScreen_) lobbyScreen_ = std::make_unique<LobbyScreen>(context_, sessions_);
+    if (!lobbyScreen_)
+        lobbyScreen_ = std::make_unique<LobbyScreen>(context_, services_.sessions ? *services_.sessions : sessions_);
     return *lobbyScreen_;
 }
 

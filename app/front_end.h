@@ -39,6 +39,8 @@ struct FrontEndServices {
     MovieSound* movieSound = nullptr;
     // The video player's message box, titled "Korvane" with the exclamation icon.
     SystemMessageBox movieWarning;
+    // The sessions the lobby uses; null: the support library's.
+    SessionCalls* sessions = nullptr;
 };
 
 class FrontEnd final : public ScreenRegistry {

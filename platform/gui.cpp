@@ -124,6 +124,8 @@ void Gui::Dispatch(const InputEvent& event) {
                 lastDown_ = isDouble ? nullptr : target;
                 lastDownMs_ = now;
             }
+            // A press in a text field puts the typing there; the field that had it loses it.
+            if (target->AcceptsFocus() && target->Enabled()) SetFocus(target);
             if (target->onMouseDown) target->onMouseDown(ArgsFor(target, event));
             if (isDouble) {
                 suppressClick_ = true;

@@ -41,6 +41,8 @@ public:
     const Lobby& lobby() const { return lobby_; }
     const GameDatabase& database() const { return database_; }
     bool Lights(int button) const;
+    const std::string& PlayerNameText() const { return playerName_.Text(); }
+    const std::string& ChatInputText() const { return chatInput_.Text(); }
     const std::string& ChatText(int i) const { return chat_[i]->Text(); }
     Colour ChatColour(int i) const { return chat_[i]->GetColour(); }
     const std::string& PlayerRowText(int r) const { return players_[r]->Text(); }

@@ -79,7 +79,7 @@ int FrontEndTest::Start(const std::string& commandLine) {
     frontEnd = std::make_unique<FrontEnd>(
         FrontEndServices{clock, loop, gui, sound, images,
                          [this](const std::string& text) { systemMessages.push_back(text); }, nullptr, nullptr,
-                         [this](const std::string& text) { movieWarnings.push_back(text); }},
+                         [this](const std::string& text) { movieWarnings.push_back(text); }, lobbySessions},
         commandLine);
     // A normal start shows the intro's pictures until their time runs out: let it run out.
     // Whole seconds reach each of its deadlines exactly, so no part of a step is left over.

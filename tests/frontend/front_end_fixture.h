@@ -84,6 +84,8 @@ protected:
     std::vector<std::string> systemMessages;
     // What the video player reported (the tests' installation has no movies).
     std::vector<std::string> movieWarnings;
+    // The sessions the lobby uses, set before the start; null: the support library's.
+    SessionCalls* lobbySessions = nullptr;
     std::unique_ptr<FrontEnd> frontEnd;
 };
 

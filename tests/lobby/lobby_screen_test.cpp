@@ -2,28 +2,21 @@
 // process (a session engine of its own) over loopback, from the main menu's multiplayer button to
 // the launch record the game is handed. CTest runs this program in a network namespace in which
 // only loopback exists.
-#include "launch_test.h"
-
-#include "dialogs/dialog_layout.h"
 #include "lobby_party.h"
-#include "screens/lobby_screen.h"
-#include "screens/main_menu_layout.h"
+#include "lobby_screen_fixture.h"
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <thread>
 
 namespace altavex::testing {
 namespace {
 
-using L = LobbyLayout;
-
 // The multiplayer mission of the default installation, as a lobby of this test looks it up.
 constexpr const char* kMission = "channel_duel.msn";
 constexpr int kTimeOfDayRow = 2;
 
-class LobbyScreenTest : public LaunchTest {
+class LobbyScreenTest : public LobbyScreenFixture {
 protected:
     void SetUp() override {
         // The front end's support library looks for games where the test's lobby does.
@@ -32,59 +25,7 @@ protected:
         installation.SetIni("support.ini", "network", "listwait", "300");
         installation.SetIni("frontkor.ini", "network", "name", "Ann");
         installation.SetIni("frontkor.ini", "network", "colour", " 2");
-        LaunchTest::SetUp();
-        input.SetIdleHandler([this] { RunNextStep(); });
-    }
-
-    // The steps of a test run one after the other whenever the program has used up its input,
-    // inside a dialog or on the lobby itself.
-    void Next(std::function<void()> step) { steps_.push_back(std::move(step)); }
-    void RunNextStep() {
-        if (steps_.empty()) return;
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-    }
-    // Runs the steps until none is left or the program ends; the exit status, or -1.
-    int Drive() {
-        try {
-            for (;;) {
-                if (input.Empty()) {
-                    if (steps_.empty()) break;
-                    RunNextStep();
-                    continue;
-                }
-                loop.RunUntil([this] { return input.Empty(); });
-            }
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        }
-        return -1;
-    }
-
-    LobbyScreen& lobby() { return frontEnd->lobbyScreen(); }
-
-    static std::pair<int, int> RequesterRow(int r) {
-        return At(RequesterLayout::kWidth, RequesterLayout::kHeight, RequesterLayout::kRowLeft + 100,
-                  RequesterLayout::kRowTops[r] + 9);
-    }
-    void ChooseRequesterRow(int r) {
-        const auto [x, y] = RequesterRow(r);
-        ClickAt(x, y);
-        ClickAt(x, y);
-        input.Advance(600);
-    }
-    void ClickLobbyButton(int i) {
-        const auto [x, y] = Centre(kLobbyButtons[i].button);
-        MoveTo(x, y);
-        ClickAt(x, y);
-        input.Advance(600);
-    }
-    // From the main menu into the lobby on the local network.
-    void OpenLobby() {
-        const auto [x, y] = Centre(kMainMenuButtons[1].button);
-        ClickAt(x, y);
-        Next([this] { ChooseRequesterRow(0); });
+        LobbyScreenFixture::SetUp();
     }
 
     // Runs `next` once `done` holds, letting the front end's clock and the test's lobby run
@@ -108,11 +49,6 @@ protected:
 
     bool PlayerRowsShow(const std::string& a, const std::string& b) {
         return lobby().PlayerRowText(0) + "|" + lobby().PlayerRowText(1) == a + "|" + b;
-    }
-    bool ChatHas(const std::string& text) {
-        for (int i = 0; i < L::kChatLines; ++i)
-            if (lobby().ChatText(i) == text) return true;
-        return false;
     }
     std::optional<MissionFacts> Lookup(std::string_view mission) {
         if (mission != kMission) return std::nullopt;
@@ -142,7 +78,6 @@ protected:
     }
 
     LobbyParty party{"Bob"};
-    std::deque<std::function<void()>> steps_;
 };
 
 TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {

@@ -338,10 +338,17 @@ TEST_F(JoinTest, AGameThatCannotBeJoinedHereLeavesTheLobbyBrowsing) {
 
 TEST_F(LobbyTest, LockingPassesAtMostTwoPlayers) {
     lobby.state.host = -1;
+    for (const auto& [table, limit] :
+         {std::pair{std::vector<OptionDef>{{1, "PLAYERS", "Players", "0", 1, 0, {"4", "8"}, true}}, 2},
+          std::pair{std::vector<OptionDef>{}, 0}}) {
+        database.optionTable = table;
+        calls.sessionLongs.clear();
+        lobby.state.unlocked = true;
+        lobby.Lock();
+        EXPECT_FALSE(lobby.state.unlocked);
+        EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}, {-6, limit}}), calls.sessionLongs);
+    }
     database.optionTable = {{1, "PLAYERS", "Players", "0", 1, 0, {"4", "8"}, true}};
-    lobby.Lock();
-    EXPECT_FALSE(lobby.state.unlocked);
-    EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}, {-6, 2}}), calls.sessionLongs);
     EXPECT_FALSE(lobby.CycleOptionValue(0));  // frozen once locked
 }
 

@@ -116,6 +116,24 @@ TEST_F(GuiTest, FocusGoesAwayWithAHiddenWidget) {
     EXPECT_EQ(keys, 1);
 }
 
+TEST_F(GuiTest, APressInATextBoxTakesTheFocusFromTheOneThatHadIt) {
+    TextBox first{&background, {0, 200, 100, 20}, FontStyle{}, {255, 255, 0}, {0, 0, 0}};
+    TextBox second{&background, {0, 240, 100, 20}, FontStyle{}, {255, 255, 0}, {0, 0, 0}};
+    TextBox disabled{&background, {0, 280, 100, 20}, FontStyle{}, {255, 255, 0}, {0, 0, 0}};
+    disabled.SetEnabled(false);
+    int lost = 0;
+    first.onFocusLost = [&] { ++lost; };
+    gui.SetFocus(&first);
+    input.Click(50, 250).Push(InputEvent::Text("b"));
+    Run();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(second.Text(), "b");
+    input.Click(50, 290).Push(InputEvent::Text("c"));
+    Run();
+    EXPECT_EQ(gui.Focus(), &second);
+    EXPECT_EQ(second.Text(), "bc");
+}
+
 TEST_F(GuiTest, TextBoxKeepsItsMaximumLengthInCharactersNotBytes) {
     TextBox box{&background, {0, 200, 100, 20}, FontStyle{}, {255, 255, 0}, {0, 0, 0}};
     box.SetMaxLength(3);
