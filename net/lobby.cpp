@@ -69,7 +69,7 @@ bool IsPlainFileName(std::string_view name) {
 void Lobby::AddChatLine(std::string_view text, Rgb colour) {
     if (text.empty()) return;
     chat.Add(text, colour);
-    view_.ChatChanged();
+    view_.ChatLineAdded(text, colour);
 }
 
 void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider) {

@@ -85,7 +85,8 @@ public:
     virtual std::string Text(int number) = 0;
     // Writes a key of section "network" of the settings file in the number form.
     virtual void WriteNetworkSetting(std::string_view key, int value) = 0;
-    virtual void ChatChanged() = 0;
+    // A line was added to the chat (it may fill several of its lines).
+    virtual void ChatLineAdded(std::string_view text, Rgb colour) = 0;
     virtual void PlayersChanged() = 0;
     virtual void OptionsChanged() = 0;
     virtual void OwnNationChanged() = 0;

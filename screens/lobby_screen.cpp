@@ -38,6 +38,14 @@ Colour ToColour(Rgb c) {
     return {c.r, c.g, c.b};
 }
 
+// "r,g,b", for the log.
+std::string ColourText(Colour c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+std::string ColourText(Rgb c) {
+    return ColourText(ToColour(c));
+}
+
 std::string Art(const std::string& name) {
     return "res\\lobby_" + name + ".jpg";
 }
@@ -152,7 +160,7 @@ void LobbyScreen::Load() {
     for (int i : {L::kPlayersUp, L::kPlayersDown, L::kListUp, L::kListDown, L::kNeverLit1, L::kNeverLit2})
         helpLabel_[i]->SetText("");
     lobby_.chat.Clear();
-    ChatChanged();
+    ShowChat();
     lobby_.state.players.assign(1, LobbyPlayer{});
     gameNames_.assign(1, std::string());
     ClearListPanel();
@@ -532,6 +540,7 @@ void LobbyScreen::Join(int position) {
         static_cast<std::size_t>(position), [this](std::string_view mission) { return LookUpMission(mission); });
     switch (result) {
         case Lobby::JoinResult::Joined:
+            context_.run.Log("Lobby: joined a game of " + lobby_.state.gameTitle);
             gameTitle_.SetText(lobby_.state.gameTitle);
             playerName_.SetEnabled(false);
             ClearListPanel();
@@ -563,6 +572,7 @@ void LobbyScreen::HostGame() {
     FocusChat();
     if (!chosen || *chosen < 0) return;
     lobby_.HostGame(missionFile, *mission);
+    context_.run.Log("Lobby: hosting " + mission->title);
     gameTitle_.SetText(mission->title);
     playerName_.SetEnabled(false);
     ClearListPanel();
@@ -629,8 +639,12 @@ void LobbyScreen::DrawPlayerList(int first) {
         if (name.empty()) continue;
         const bool own = e.id == s.networklocalid;
         const char* mark = e.id == network_.HostId() ? " (HOST)" : own ? " *" : "";
-        players_[r]->SetText(name + mark);
-        players_[r]->SetColour(own ? ToColour(kColourTable[static_cast<std::size_t>(s.colour)]) : ToColour(e.colour));
+        const std::string text = name + mark;
+        const Colour colour = own ? ToColour(kColourTable[static_cast<std::size_t>(s.colour)]) : ToColour(e.colour);
+        if (players_[r]->Text() != text || players_[r]->GetColour() != colour)
+            context_.run.Log("Lobby player: " + text + " [" + ColourText(colour) + "]");
+        players_[r]->SetText(text);
+        players_[r]->SetColour(colour);
         const int nation = std::clamp<int>(own ? s.nation : e.nation, 0, L::kNations - 1);
         smallFlags_[r]->SetPicture(smallFlagStore_[nation]);
     }
@@ -854,7 +868,12 @@ void LobbyScreen::WriteNetworkSetting(std::string_view key, int value) {
     WriteSetting(context_.run.SettingsFile(), "network", key, NumberText(value));
 }
 
-void LobbyScreen::ChatChanged() {
+void LobbyScreen::ChatLineAdded(std::string_view text, Rgb colour) {
+    context_.run.Log("Lobby chat: " + std::string(text) + " [" + ColourText(colour) + "]");
+    ShowChat();
+}
+
+void LobbyScreen::ShowChat() {
     const auto& lines = lobby_.chat.lines();
     for (int i = 0; i < L::kChatLines; ++i) {
         chat_[i]->SetText(lines[static_cast<std::size_t>(i)].text);

@@ -123,7 +123,7 @@ private:
     // LobbyView.
     std::string Text(int number) override;
     void WriteNetworkSetting(std::string_view key, int value) override;
-    void ChatChanged() override;
+    void ChatLineAdded(std::string_view text, Rgb colour) override;
     void PlayersChanged() override;
     void OptionsChanged() override;
     void OwnNationChanged() override;
@@ -133,6 +133,7 @@ private:
 
     void Click() { PlaySound("\\res\\click1.wav", PlayMode::Sync); }
     void FocusChat();
+    void ShowChat();
 
     ScreenContext& context_;
     Network network_;

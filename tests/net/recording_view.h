@@ -19,7 +19,7 @@ public:
 
     std::string Text(int number) override { return "T" + std::to_string(number); }
     void WriteNetworkSetting(std::string_view key, int value) override { settings[std::string(key)] = value; }
-    void ChatChanged() override {}
+    void ChatLineAdded(std::string_view, Rgb) override {}
     void PlayersChanged() override { events.push_back("players"); }
     void OptionsChanged() override { events.push_back("options"); }
     void OwnNationChanged() override { events.push_back("nation"); }

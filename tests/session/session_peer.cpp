@@ -32,7 +32,7 @@ public:
 
     std::string Text(int number) override { return "T" + std::to_string(number); }
     void WriteNetworkSetting(std::string_view, int) override {}
-    void ChatChanged() override {}
+    void ChatLineAdded(std::string_view, Rgb) override {}
     void PlayersChanged() override {
         std::size_t named = 0;
         for (const LobbyPlayer& row : lobby_->state.players)
