@@ -10,12 +10,11 @@ Dialog::Dialog(UiContext& ui, int width, int height, const char* backdropArt, Re
       ui_(ui),
       backdrop_(this, {0, 0, width, height}),
       bulb_(this, bulbRect),
-      bulbTimer_(ui.loop(), 150, [this] { bulb_.SetVisible(!bulb_.Visible()); }) {
+      bulbTimer_(ui.loop(), [this](bool lit) { bulb_.SetVisible(lit); }) {
     backdrop_.SetPicture(ui.images.Get(backdropArt));
     backdrop_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
     bulb_.SetPicture(ui.images.Get(bulbArt));
     bulb_.onMouseMove = [this](const MouseArgs&) { ResetButtons(); };
-    bulbTimer_.Start();
 }
 
 Dialog::~Dialog() = default;
@@ -64,7 +63,11 @@ void Dialog::ShowModal(Widget& /*owner*/) {
     // blocked underneath.
     ui_.backgrounds.InUse().UnpinBackground();
     open_ = true;
+    // The lamp blinks only while the dialog is up, so that a closed dialog leaves nothing ticking;
+    // each tick turns it over.
+    bulbTimer_.Start(!bulb_.Visible());
     ui_.gui.RunModal(*this, [this] { return !open_; });
+    bulbTimer_.Stop();
     Hide();
 }
 

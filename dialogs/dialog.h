@@ -1,11 +1,12 @@
 // What the three dialogs share: a framed window centred on the 640 x 480 screen, shown modally
 // over its owner until one of its buttons closes it; picture buttons with a normal and a
 // highlighted picture, the highlight sound when the mouse enters a button and the click played to
-// its end before the dialog closes; a lamp blinked by a 150 ms timer from creation on.
+// its end before the dialog closes; a lamp blinked by a 150 ms timer while the dialog is up.
 #pragma once
 
 #include "platform/event_loop.h"
 #include "platform/widget.h"
+#include "ui/lamp_blinker.h"
 #include "ui/ui_context.h"
 
 #include <memory>
@@ -45,7 +46,7 @@ protected:
     Picture backdrop_;
     Picture bulb_;
     std::vector<DialogButton> butt_;
-    Timer bulbTimer_;
+    LampBlinker bulbTimer_;
 
 private:
     bool open_ = false;

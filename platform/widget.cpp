@@ -87,7 +87,9 @@ void Widget::SetVisible(bool visible) {
     if (!visible) {
         if (Gui* gui = FindGui()) gui->Forget(this);
     }
-    InvalidateArea();
+    // Under a hidden parent nothing shows either way: a lamp blinking on a closed dialog asks for
+    // no drawing.
+    if (!parent_ || parent_->ShownOnScreen()) InvalidateArea();
 }
 
 bool Widget::ShownOnScreen() const {
@@ -115,7 +117,7 @@ void Widget::BringToFront() {
 }
 
 void Widget::Invalidate() {
-    if (visible_) InvalidateArea();
+    if (ShownOnScreen()) InvalidateArea();
 }
 
 void Widget::InvalidateArea() {

@@ -15,7 +15,6 @@ namespace {
 using L = SoundLayout;
 
 constexpr const char* kSection = "sound and music";
-constexpr std::uint32_t kLampStepMs = 150;
 constexpr int kMaxStep = 9;
 constexpr int kOptions = 6;  // sound device options 0 to 5; only 0 and 1 are on screen
 
@@ -31,7 +30,7 @@ SoundScreen::SoundScreen(ScreenContext& context)
       sfxVolLabel_(this, L::kSfxDigit, FontStyle{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest, Align::Centre),
       musicVolLabel_(this, L::kMusicDigit, FontStyle{FontFace::Arial, L::kDigitPoints, true}, L::kDigitRest,
                      Align::Centre),
-      lampTimer_(context.ui.loop(), kLampStepMs, [this] { OnLampTimer(); }) {
+      lampTimer_(context.ui.loop(), [this](bool lit) { OnLampTimer(lit); }) {
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnSoundBackdropMouseMove(); };
     for (Volume volume : {Volume::Sfx, Volume::Music}) {
         Digit(volume).onMouseDown = [this, volume](const MouseArgs& args) { OnDigitMouseDown(volume, args); };
@@ -200,17 +199,12 @@ void SoundScreen::OnSoundBackdropMouseMove() {
     ColourLabels();
 }
 
-void SoundScreen::OnLampTimer() {
+void SoundScreen::OnLampTimer(bool lit) {
     ClearLamps();
-    if (lampPhase_) {
-        const int option = context_.run.soundDeviceOption;
-        if (option >= 0 && option < kOptions)
-            lamp_[option + L::kFirstLamp]->SetPicture(lampLit_[option + L::kFirstLamp]);
-        lamp_[L::kMusicLamp]->SetPicture(lampLit_[L::kMusicLamp]);
-        lampPhase_ = false;
-    } else {
-        lampPhase_ = true;
-    }
+    if (!lit) return;
+    const int option = context_.run.soundDeviceOption;
+    if (option >= 0 && option < kOptions) lamp_[option + L::kFirstLamp]->SetPicture(lampLit_[option + L::kFirstLamp]);
+    lamp_[L::kMusicLamp]->SetPicture(lampLit_[L::kMusicLamp]);
 }
 
 void SoundScreen::Leave() {

@@ -34,7 +34,7 @@ private:
     void OnMusicLabelClick();
     void OnLabelMouseMove(int i);
     void OnSoundBackdropMouseMove();
-    void OnLampTimer();
+    void OnLampTimer(bool lit);
 
     Label& Digit(Volume volume) { return volume == Volume::Sfx ? sfxVolLabel_ : musicVolLabel_; }
     std::int16_t& Step(Volume volume);
@@ -51,8 +51,7 @@ private:
     std::array<std::unique_ptr<Label>, 8> label_;
     std::array<std::unique_ptr<Picture>, 9> lamp_;  // 2 to 8 are used
     std::array<Image, 9> lampLit_;
-    Timer lampTimer_;
-    bool lampPhase_ = false;
+    LampBlinker lampTimer_;
     int lastLabel_ = -1;  // the label the mouse was last over
     bool loaded_ = false;
 };

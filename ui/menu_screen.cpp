@@ -9,7 +9,6 @@ namespace altavex {
 namespace {
 
 constexpr std::uint32_t kHelpDelayMs = 500;
-constexpr std::uint32_t kBulbStepMs = 150;
 
 bool OnCanvas(const Rect& r) {
     return r.x < 640 && r.y < 480 && r.x + r.w > 0 && r.y + r.h > 0;
@@ -27,7 +26,7 @@ MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
       layout_(layout),
       backdrop_(this, {0, 0, 640, 480}),
       helpTimer_(ui.loop(), kHelpDelayMs, [this] { OnHelpTimer(); }),
-      bulbTimer_(ui.loop(), kBulbStepMs, [this] { OnBulbTimer(); }) {
+      bulbTimer_(ui.loop(), [this](bool lit) { OnBulbTimer(lit); }) {
     SetVisible(false);
     ImageLibrary& images = ui.images;
     backdrop_.SetPicture(images.Get(std::string("res\\") + layout.artStem + ".jpg"));
@@ -181,15 +180,10 @@ void MenuScreen::OnHelpTimer() {
     helpTimer_.Stop();
 }
 
-void MenuScreen::OnBulbTimer() {
+void MenuScreen::OnBulbTimer(bool lit) {
     ClearBulbs();
-    if (bulbPhase_) {
-        if (currentIcon_ >= 0 && currentIcon_ < static_cast<int>(activeBulb_.size())) {
-            activeBulb_[currentIcon_]->SetPicture(bulbHighLight_[currentIcon_]);
-        }
-        bulbPhase_ = false;
-    } else {
-        bulbPhase_ = true;
+    if (lit && currentIcon_ >= 0 && currentIcon_ < static_cast<int>(activeBulb_.size())) {
+        activeBulb_[currentIcon_]->SetPicture(bulbHighLight_[currentIcon_]);
     }
 }
 

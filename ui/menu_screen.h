@@ -7,6 +7,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/widget.h"
+#include "ui/lamp_blinker.h"
 #include "ui/screen_layout.h"
 #include "ui/ui_context.h"
 
@@ -45,7 +46,7 @@ protected:
     void OnBackdropMouseMove();
     void OnHelpLabelMouseMove();
     void OnHelpTimer();
-    void OnBulbTimer();
+    void OnBulbTimer(bool lit);
     virtual void OnActiveButtonClick(int i) = 0;
 
     // Where screens differ: the main menu ends the mouse-move handler after lighting some
@@ -74,11 +75,10 @@ protected:
     std::vector<std::unique_ptr<Label>> helpLabel_;
     std::vector<bool> buttonAvailable_;
     Timer helpTimer_;
-    Timer bulbTimer_;
+    LampBlinker bulbTimer_;
     std::int16_t currentIcon_ = -1;
     static constexpr std::int16_t kNoHelp = -1;
     std::int16_t currentHelp_ = kNoHelp;
-    bool bulbPhase_ = false;
 };
 
 }  // namespace altavex

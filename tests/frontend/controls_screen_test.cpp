@@ -85,7 +85,7 @@ TEST_F(ControlsScreenTest, BindingRules) {
         Open({c.row, Entry("B", "UP")});
         captured.assign(c.inputs.begin(), c.inputs.end());
         ClickRow(0);
-        if (c.toldInUse) ClickMessageBox(1);
+        if (c.toldInUse) AnswerMessageBox(1);
         ASSERT_EQ(Run(), -1);
         EXPECT_TRUE(captured.empty());
         const ControlEntry& entry = frontEnd->run().controls.entries[0];
@@ -156,7 +156,7 @@ TEST_F(ControlsScreenTest, RestoringTheDefaultsAndLeavingWritesThem) {
     defaults.ReadControls(frontEnd->run().paths.frontEndDir + "\\res\\defcont.ini");
     ASSERT_FALSE(defaults.entries.empty());
     ClickCentre(kControlsButtons[4].button);
-    ClickMessageBox(0);
+    AnswerMessageBox(0);
     Run();
     EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[77]);
     EXPECT_EQ(frontEnd->run().controls.entries.size(), defaults.entries.size());
@@ -172,7 +172,7 @@ TEST_F(ControlsScreenTest, RestoringTheDefaultsAndLeavingWritesThem) {
 TEST_F(ControlsScreenTest, RefusingTheDefaultsKeepsTheBindings) {
     Open({Entry("Only", "Q")});
     ClickCentre(kControlsButtons[4].button);
-    ClickMessageBox(2);
+    AnswerMessageBox(2);
     Run();
     ASSERT_EQ(frontEnd->run().controls.entries.size(), 1u);
     EXPECT_EQ(frontEnd->run().controls.entries[0].userAction, "Q");

@@ -17,23 +17,12 @@ protected:
         installation.SetIni("frontkor.ini", "misc", "fullscreen", "false");
         ASSERT_EQ(Start(), -1) << (systemMessages.empty() ? "" : systemMessages.front());
         sound.played.clear();
-        input.SetIdleHandler([this] {
-            if (steps_.empty()) return;
-            auto step = std::move(steps_.front());
-            steps_.pop_front();
-            step();
-        });
     }
-    // Runs when the dialog has used up the queued input; it checks what it likes and queues more.
-    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     MainMenu& menu() { return frontEnd->mainMenu(); }
     // A point of the dialog, given inside a dialog of this size centred on the screen.
     static std::pair<int, int> At(int width, int height, int x, int y) {
         return {(640 - width) / 2 + x, (480 - height) / 2 + y};
     }
-
-private:
-    std::deque<std::function<void()>> steps_;
 };
 
 }  // namespace altavex::testing

@@ -69,7 +69,14 @@ std::string InstallationCopy::ReadFile(const std::string& file) const {
     return ReadTextFile(dir_ / file);
 }
 
-FrontEndTest::FrontEndTest() : images(installation.dir()) {}
+FrontEndTest::FrontEndTest() : images(installation.dir()) {
+    input.SetIdleHandler([this] {
+        if (steps_.empty()) return;
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    });
+}
 
 FrontEndTest::~FrontEndTest() {
     frontEnd.reset();

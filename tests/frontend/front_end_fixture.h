@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,13 +58,15 @@ protected:
     void ClickAt(int x, int y) { input.Click(x, y); }
     // Where the message box's buttons are on the canvas.
     static std::pair<int, int> MessageBoxButton(int i);
-    // Queues a click on button i of a message box that is yet to open. The pause before it keeps
-    // the program from taking the click as a pending event before the box is up.
-    void AnswerMessageBox(int i) {
-        input.Advance(0);
-        input.Click(MessageBoxButton(i).first, MessageBoxButton(i).second);
-    }
 
+    // The one way to answer a dialog: steps queued here run, one at a time, when the program waits
+    // for input with none left in the script, that is when the dialog is up. A step checks what it
+    // likes and queues the input that answers.
+    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // Clicks button i (0 tick, 1 single tick, 2 cross) of the next message box that waits.
+    void AnswerMessageBox(int i) {
+        Then([this, i] { ClickAt(MessageBoxButton(i).first, MessageBoxButton(i).second); });
+    }
     // A settings value as the file holds it, leading blank and all.
     std::string RawSetting(const std::string& key) const {
         const std::string text = installation.ReadFile("frontkor.ini");
@@ -87,6 +91,9 @@ protected:
     // The sessions the lobby uses, set before the start; null: the support library's.
     SessionCalls* lobbySessions = nullptr;
     std::unique_ptr<FrontEnd> frontEnd;
+
+private:
+    std::deque<std::function<void()>> steps_;
 };
 
 }  // namespace altavex::testing

@@ -46,7 +46,7 @@ TEST_F(OptionsScreenTest, TheResolutionListHoldsTheFourByThreeModesFrom640AndThe
     EXPECT_EQ(options().HelpText(2), frontEnd->run().texts[62] + "  640 x  480");
     ClickButton(2);
     std::vector<std::string> listed;
-    WhenWaiting([this, &listed] {
+    Then([this, &listed] {
         for (int r = 0; r < RequesterLayout::kRows; ++r) listed.push_back(frontEnd->dialogs().requester().RowText(r));
         ChooseInRequester(1);
     });
@@ -63,7 +63,7 @@ TEST_F(OptionsScreenTest, TheResolutionListHoldsTheFourByThreeModesFrom640AndThe
 TEST_F(OptionsScreenTest, CancellingTheResolutionChangesNothing) {
     const std::string before = installation.ReadFile("frontkor.ini");
     ClickButton(2);
-    WhenWaiting([this] { CancelRequester(); });
+    Then([this] { CancelRequester(); });
     Run();
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), before);
     EXPECT_EQ(options().HelpText(2), frontEnd->run().texts[62] + "  640 x  480");
@@ -73,7 +73,7 @@ TEST_F(OptionsScreenTest, WithoutADeviceTheResolutionIsRefusedWithText65) {
     frontEnd->run().displays.currentDevice = -1;
     const std::string before = installation.ReadFile("frontkor.ini");
     ClickButton(2);
-    WhenWaiting([this] { ClickMessageBox(1); });
+    AnswerMessageBox(1);
     Run();
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), before);
     EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), frontEnd->run().texts[65]);

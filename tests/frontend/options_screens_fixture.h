@@ -41,18 +41,6 @@ protected:
         ClickCentre(RequesterRect(RequesterLayout::kButtons[0]));
     }
     void CancelRequester() { ClickCentre(RequesterRect(RequesterLayout::kButtons[1])); }
-    // Steps for a dialog that is not up yet: queued once the program waits with nothing left
-    // to do. (A click on a screen button processes the pending input before its dialog opens.)
-    void WhenWaiting(std::function<void()> steps) {
-        input.SetIdleHandler([this, steps] {
-            input.SetIdleHandler(nullptr);
-            steps();
-        });
-    }
-    void ClickMessageBox(int button) {
-        const auto [x, y] = MessageBoxButton(button);
-        input.Click(x, y);
-    }
 };
 
 }  // namespace altavex::testing

@@ -162,7 +162,7 @@ TEST_F(MusicDeviceTest, TheMusicDeviceIsChosenFromTheMidiPorts) {
     ASSERT_TRUE(frontEnd->run().musicDevicesAvailable);
     EXPECT_EQ(screen().DeviceLabel(L::kMusicLabel).Text(), "Synth port");
     ClickCentre(L::kLabelRects[L::kMusicLabel]);
-    ChooseInRequester(1);
+    Then([this] { ChooseInRequester(1); });
     Run();
     EXPECT_EQ(frontEnd->run().musicDeviceIndex, 1);
     EXPECT_EQ(Setting("musicdevice"), " 1");
@@ -175,7 +175,7 @@ TEST_F(MusicDeviceTest, TheMusicDeviceIsChosenFromTheMidiPorts) {
 
 TEST_F(MusicDeviceTest, CancellingTheRequesterKeepsTheDevice) {
     ClickCentre(L::kLabelRects[L::kMusicLabel]);
-    CancelRequester();
+    Then([this] { CancelRequester(); });
     Run();
     EXPECT_EQ(frontEnd->run().musicDeviceIndex, 0);
     EXPECT_EQ(Setting("musicdevice"), "(missing)");

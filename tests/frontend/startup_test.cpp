@@ -244,11 +244,10 @@ TEST_F(MessageBoxTest, MovingFromTickToCrossMovesTheHighlightWithOneSound) {
     input.Push(InputEvent::Move(tick.first, tick.second));
     input.Push(InputEvent::Move(tick.first + 1, tick.second));  // within the tick: nothing new
     input.Push(InputEvent::Move(cross.first, cross.second));
-    input.SetIdleHandler([&] {
+    Then([&] {
         EXPECT_FALSE(frontEnd->dialogs().messageBox().ButtonHighlighted(0));
         EXPECT_TRUE(frontEnd->dialogs().messageBox().ButtonHighlighted(2));
         EXPECT_EQ(sound.Count("highlight.wav"), 2u);
-        input.SetIdleHandler(nullptr);
         Click(2);
     });
     EXPECT_EQ(Ask(1), 1);
@@ -258,9 +257,8 @@ TEST_F(MessageBoxTest, ReopeningShowsEveryButtonNormal) {
     Click(2);  // closes with the cross still highlighted
     Ask(1);
     EXPECT_TRUE(frontEnd->dialogs().messageBox().ButtonHighlighted(2));
-    input.SetIdleHandler([&] {
+    Then([&] {
         EXPECT_FALSE(frontEnd->dialogs().messageBox().ButtonHighlighted(2));
-        input.SetIdleHandler(nullptr);
         Click(0);
     });
     EXPECT_EQ(Ask(1), 0);
