@@ -70,12 +70,15 @@ std::string InstallationCopy::ReadFile(const std::string& file) const {
 }
 
 FrontEndTest::FrontEndTest() : images(installation.dir()) {
-    input.SetIdleHandler([this] {
-        if (steps_.empty()) return;
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-    });
+    input.SetIdleHandler([this] { RunNextStep(); });
+}
+
+bool FrontEndTest::RunNextStep() {
+    if (steps_.empty()) return false;
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+    return true;
 }
 
 FrontEndTest::~FrontEndTest() {
@@ -88,13 +91,18 @@ int FrontEndTest::Start(const std::string& commandLine) {
                          [this](const std::string& text) { systemMessages.push_back(text); }, nullptr, nullptr,
                          [this](const std::string& text) { movieWarnings.push_back(text); }, lobbySessions},
         commandLine);
-    // A normal start shows the intro's pictures until their time runs out: let it run out.
-    // Whole seconds reach each of its deadlines exactly, so no part of a step is left over.
-    input.SetIdleHandler([this] { input.Advance(1000); });
+    // A normal start shows the intro's pictures until their time runs out: unless a step answers
+    // a dialog, let it run out. Whole seconds reach each of its deadlines exactly, so no part of a
+    // step is left over.
+    input.SetIdleHandler([this] {
+        if (!RunNextStep()) input.Advance(1000);
+    });
     struct IdleAgain {
-        ScriptedEventSource& input;
-        ~IdleAgain() { input.SetIdleHandler(nullptr); }
-    } idleAgain{input};
+        FrontEndTest& test;
+        ~IdleAgain() {
+            test.input.SetIdleHandler([t = &test] { t->RunNextStep(); });
+        }
+    } idleAgain{*this};
     try {
         StartFrontEnd(*frontEnd);
     } catch (const ProgramEnd& end) {

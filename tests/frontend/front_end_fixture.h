@@ -93,6 +93,8 @@ protected:
     std::unique_ptr<FrontEnd> frontEnd;
 
 private:
+    // Runs the next queued step; false when there is none.
+    bool RunNextStep();
     std::deque<std::function<void()>> steps_;
 };
 
