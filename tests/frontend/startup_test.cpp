@@ -138,7 +138,8 @@ TEST_F(StartupTest, AnEndingRequestBeforeStartUpHasFinishedWritesNothing) {
     after.erase("frontend.log");
     EXPECT_EQ(after, before);
 
-    frontEnd = std::make_unique<FrontEnd>(FrontEndServices{clock, loop, gui, sound, images, nullptr, nullptr}, "");
+    frontEnd = std::make_unique<FrontEnd>(
+        FrontEndServices{clock, loop, gui, sound, images, nullptr, nullptr, nullptr, nullptr}, "");
     try {
         frontEnd->ExitFrontEnd(true);  // no quit question: the empty script would throw
         ADD_FAILURE() << "the exit routine returned";
