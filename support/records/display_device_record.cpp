@@ -1,7 +1,6 @@
 #include "support/records/display_device_record.h"
 
-#include "support/records/byte_codec.h"
-#include "support/records/record_text.h"
+#include "support/records/record_fields.h"
 
 namespace altavex {
 namespace {
@@ -19,27 +18,37 @@ constexpr RecordField kModes{136, kDisplayModeCount * 8};
 constexpr RecordField kLayout[] = {kName, kLastMode, kReserved, kModes};
 static_assert(FieldsTile(kLayout, kDisplayDeviceRecordSize));
 
+// Mode i: its width, then its height.
+RecordField ModeWidth(std::size_t i) {
+    return {kModes.offset + i * 8, 4};
+}
+RecordField ModeHeight(std::size_t i) {
+    return {kModes.offset + i * 8 + 4, 4};
+}
+
 }  // namespace
 
 void EncodeDisplayDeviceRecord(const DisplayDeviceRecord& record,
                                std::span<std::uint8_t, kDisplayDeviceRecordSize> bytes) {
-    EncodeTextField(bytes.subspan(kName.offset, kName.size), {record.name, TextForm::WithTerminator});
-    PutInt32(bytes, kLastMode.offset, record.lastMode);
-    PutInt32(bytes, kReserved.offset, record.reserved);
+    const RecordWriter out(bytes);
+    out.Text(kName, {record.name, TextForm::WithTerminator});
+    out.Int32(kLastMode, record.lastMode);
+    out.Int32(kReserved, record.reserved);
     for (std::size_t i = 0; i < kDisplayModeCount; ++i) {
-        PutInt32(bytes, kModes.offset + i * 8, record.modes[i].first);
-        PutInt32(bytes, kModes.offset + i * 8 + 4, record.modes[i].second);
+        out.Int32(ModeWidth(i), record.modes[i].first);
+        out.Int32(ModeHeight(i), record.modes[i].second);
     }
 }
 
 DisplayDeviceRecord DecodeDisplayDeviceRecord(std::span<const std::uint8_t, kDisplayDeviceRecordSize> bytes) {
+    const RecordReader in(bytes);
     DisplayDeviceRecord record;
-    record.name = DecodeTextField(bytes.subspan(kName.offset, kName.size)).text;
-    record.lastMode = GetInt32(bytes, kLastMode.offset);
-    record.reserved = GetInt32(bytes, kReserved.offset);
+    record.name = in.Text(kName).text;
+    record.lastMode = in.Int32(kLastMode);
+    record.reserved = in.Int32(kReserved);
     for (std::size_t i = 0; i < kDisplayModeCount; ++i) {
-        record.modes[i].first = GetInt32(bytes, kModes.offset + i * 8);
-        record.modes[i].second = GetInt32(bytes, kModes.offset + i * 8 + 4);
+        record.modes[i].first = in.Int32(ModeWidth(i));
+        record.modes[i].second = in.Int32(ModeHeight(i));
     }
     return record;
 }

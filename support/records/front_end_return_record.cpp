@@ -1,8 +1,6 @@
 #include "support/records/front_end_return_record.h"
 
-#include <algorithm>
-
-#include "support/records/byte_codec.h"
+#include "support/records/record_fields.h"
 
 namespace altavex {
 namespace {
@@ -41,48 +39,37 @@ static_assert(FieldsTile(kLayout, kFrontEndReturnRecordSize));
 
 std::array<std::uint8_t, kFrontEndReturnRecordSize> EncodeFrontEndReturnRecord(const FrontEndReturnRecord& record) {
     std::array<std::uint8_t, kFrontEndReturnRecordSize> bytes{};
-    const std::span<std::uint8_t> out(bytes);
-    const auto text = [&](RecordField field, const TextField& value) {
-        EncodeTextField(out.subspan(field.offset, field.size), value);
-    };
-    const auto integer = [&](RecordField field, std::int32_t value) { PutInt32(out, field.offset, value); };
-
-    integer(kSize, static_cast<std::int32_t>(kFrontEndReturnRecordSize));
-    text(kFirstText, record.firstText);
-    text(kSecondText, record.secondText);
-    std::copy(record.missionResults.begin(), record.missionResults.end(), out.begin() + kMissionResults.offset);
-    integer(kGameMode, record.gameMode);
-    integer(kCheckCode, record.checkCode);
-    integer(kSoundVolume, record.soundVolume);
-    integer(kMusicVolume, record.musicVolume);
-    integer(kScreenMode, record.screenMode);
-    text(kThirdText, record.thirdText);
-    integer(kCloudDetail, record.cloudDetail);
-    for (std::size_t i = 0; i < record.reserved.size(); ++i)
-        PutInt32(out, kReserved.offset + 4 * i, record.reserved[i]);
+    const RecordWriter out(bytes);
+    out.Int32(kSize, static_cast<std::int32_t>(kFrontEndReturnRecordSize));
+    out.Text(kFirstText, record.firstText);
+    out.Text(kSecondText, record.secondText);
+    out.Bytes(kMissionResults, record.missionResults);
+    out.Int32(kGameMode, record.gameMode);
+    out.Int32(kCheckCode, record.checkCode);
+    out.Int32(kSoundVolume, record.soundVolume);
+    out.Int32(kMusicVolume, record.musicVolume);
+    out.Int32(kScreenMode, record.screenMode);
+    out.Text(kThirdText, record.thirdText);
+    out.Int32(kCloudDetail, record.cloudDetail);
+    out.Int32s(kReserved, record.reserved);
     return bytes;
 }
 
 std::optional<FrontEndReturnRecord> DecodeFrontEndReturnRecord(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kFrontEndReturnRecordSize ||
-        GetInt32(bytes, kSize.offset) != static_cast<std::int32_t>(kFrontEndReturnRecordSize))
-        return std::nullopt;
-    const auto text = [&](RecordField field) { return DecodeTextField(bytes.subspan(field.offset, field.size)); };
-    const auto integer = [&](RecordField field) { return GetInt32(bytes, field.offset); };
-
+    const RecordReader in(bytes);
+    if (!in.HasSize(kFrontEndReturnRecordSize)) return std::nullopt;
     FrontEndReturnRecord record;
-    record.firstText = text(kFirstText);
-    record.secondText = text(kSecondText);
-    std::copy_n(bytes.begin() + kMissionResults.offset, kMissionResults.size, record.missionResults.begin());
-    record.gameMode = integer(kGameMode);
-    record.checkCode = integer(kCheckCode);
-    record.soundVolume = integer(kSoundVolume);
-    record.musicVolume = integer(kMusicVolume);
-    record.screenMode = integer(kScreenMode);
-    record.thirdText = text(kThirdText);
-    record.cloudDetail = integer(kCloudDetail);
-    for (std::size_t i = 0; i < record.reserved.size(); ++i)
-        record.reserved[i] = GetInt32(bytes, kReserved.offset + 4 * i);
+    record.firstText = in.Text(kFirstText);
+    record.secondText = in.Text(kSecondText);
+    in.Bytes(kMissionResults, record.missionResults);
+    record.gameMode = in.Int32(kGameMode);
+    record.checkCode = in.Int32(kCheckCode);
+    record.soundVolume = in.Int32(kSoundVolume);
+    record.musicVolume = in.Int32(kMusicVolume);
+    record.screenMode = in.Int32(kScreenMode);
+    record.thirdText = in.Text(kThirdText);
+    record.cloudDetail = in.Int32(kCloudDetail);
+    in.Int32s(kReserved, record.reserved);
     return record;
 }
 

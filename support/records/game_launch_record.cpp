@@ -1,8 +1,6 @@
 #include "support/records/game_launch_record.h"
 
-#include <algorithm>
-
-#include "support/records/byte_codec.h"
+#include "support/records/record_fields.h"
 
 namespace altavex {
 namespace {
@@ -81,78 +79,65 @@ bool FitsRecordingFileField(const std::string& name) {
 
 std::array<std::uint8_t, kGameLaunchRecordSize> EncodeGameLaunchRecord(const GameLaunchRecord& record) {
     std::array<std::uint8_t, kGameLaunchRecordSize> bytes{};
-    const std::span<std::uint8_t> out(bytes);
-    const auto text = [&](Field field, const TextField& value) {
-        EncodeTextField(out.subspan(field.offset, field.size), value);
-    };
-    const auto integer = [&](Field field, std::int32_t value) { PutInt32(out, field.offset, value); };
-
-    integer(kSize, static_cast<std::int32_t>(kGameLaunchRecordSize));
-    text(kPlayerName, record.playerName);
-    text(kGameDirectory, record.gameDirectory);
-    text(kGameCommand, record.gameCommand);
-    text(kMissionFile, record.missionFile);
-    integer(kNetworkGame, record.networkGame);
-    integer(kTraining, record.training);
-    std::copy(record.networkSessionData.begin(), record.networkSessionData.end(),
-              out.begin() + kNetworkSessionData.offset);
-    integer(kDifficulty, record.difficulty);
-    integer(kRealism, record.realism);
-    integer(kQuickStart, record.quickStart);
-    integer(kRecordingMode, record.recordingMode);
-    text(kRecordingFile, record.recordingFile);
-    integer(kDedicatedServer, record.dedicatedServer);
-    integer(kAircraft, record.aircraft);
-    integer(kNation, record.nation);
-    integer(kSoundVolume, record.soundVolume);
-    integer(kSoundDevice, record.soundDevice);
-    integer(kMusicVolume, record.musicVolume);
-    integer(kMusicDevice, record.musicDevice);
-    integer(kGameMode, record.gameMode);
-    integer(kCheckCode, record.checkCode);
-    integer(kScreenMode, record.screenMode);
-    text(kOptions, record.options);
-    integer(kCloudDetail, record.cloudDetail);
-    for (std::size_t i = 0; i < record.reserved.size(); ++i)
-        PutInt32(out, kReserved.offset + 4 * i, record.reserved[i]);
+    const RecordWriter out(bytes);
+    out.Int32(kSize, static_cast<std::int32_t>(kGameLaunchRecordSize));
+    out.Text(kPlayerName, record.playerName);
+    out.Text(kGameDirectory, record.gameDirectory);
+    out.Text(kGameCommand, record.gameCommand);
+    out.Text(kMissionFile, record.missionFile);
+    out.Int32(kNetworkGame, record.networkGame);
+    out.Int32(kTraining, record.training);
+    out.Bytes(kNetworkSessionData, record.networkSessionData);
+    out.Int32(kDifficulty, record.difficulty);
+    out.Int32(kRealism, record.realism);
+    out.Int32(kQuickStart, record.quickStart);
+    out.Int32(kRecordingMode, record.recordingMode);
+    out.Text(kRecordingFile, record.recordingFile);
+    out.Int32(kDedicatedServer, record.dedicatedServer);
+    out.Int32(kAircraft, record.aircraft);
+    out.Int32(kNation, record.nation);
+    out.Int32(kSoundVolume, record.soundVolume);
+    out.Int32(kSoundDevice, record.soundDevice);
+    out.Int32(kMusicVolume, record.musicVolume);
+    out.Int32(kMusicDevice, record.musicDevice);
+    out.Int32(kGameMode, record.gameMode);
+    out.Int32(kCheckCode, record.checkCode);
+    out.Int32(kScreenMode, record.screenMode);
+    out.Text(kOptions, record.options);
+    out.Int32(kCloudDetail, record.cloudDetail);
+    out.Int32s(kReserved, record.reserved);
     return bytes;
 }
 
 std::optional<GameLaunchRecord> DecodeGameLaunchRecord(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kGameLaunchRecordSize ||
-        GetInt32(bytes, kSize.offset) != static_cast<std::int32_t>(kGameLaunchRecordSize))
-        return std::nullopt;
-    const auto text = [&](Field field) { return DecodeTextField(bytes.subspan(field.offset, field.size)); };
-    const auto integer = [&](Field field) { return GetInt32(bytes, field.offset); };
-
+    const RecordReader in(bytes);
+    if (!in.HasSize(kGameLaunchRecordSize)) return std::nullopt;
     GameLaunchRecord record;
-    record.playerName = text(kPlayerName);
-    record.gameDirectory = text(kGameDirectory);
-    record.gameCommand = text(kGameCommand);
-    record.missionFile = text(kMissionFile);
-    record.networkGame = integer(kNetworkGame);
-    record.training = integer(kTraining);
-    std::copy_n(bytes.begin() + kNetworkSessionData.offset, kNetworkSessionData.size,
-                record.networkSessionData.begin());
-    record.difficulty = integer(kDifficulty);
-    record.realism = integer(kRealism);
-    record.quickStart = integer(kQuickStart);
-    record.recordingMode = integer(kRecordingMode);
-    record.recordingFile = text(kRecordingFile);
-    record.dedicatedServer = integer(kDedicatedServer);
-    record.aircraft = integer(kAircraft);
-    record.nation = integer(kNation);
-    record.soundVolume = integer(kSoundVolume);
-    record.soundDevice = integer(kSoundDevice);
-    record.musicVolume = integer(kMusicVolume);
-    record.musicDevice = integer(kMusicDevice);
-    record.gameMode = integer(kGameMode);
-    record.checkCode = integer(kCheckCode);
-    record.screenMode = integer(kScreenMode);
-    record.options = text(kOptions);
-    record.cloudDetail = integer(kCloudDetail);
-    for (std::size_t i = 0; i < record.reserved.size(); ++i)
-        record.reserved[i] = GetInt32(bytes, kReserved.offset + 4 * i);
+    record.playerName = in.Text(kPlayerName);
+    record.gameDirectory = in.Text(kGameDirectory);
+    record.gameCommand = in.Text(kGameCommand);
+    record.missionFile = in.Text(kMissionFile);
+    record.networkGame = in.Int32(kNetworkGame);
+    record.training = in.Int32(kTraining);
+    in.Bytes(kNetworkSessionData, record.networkSessionData);
+    record.difficulty = in.Int32(kDifficulty);
+    record.realism = in.Int32(kRealism);
+    record.quickStart = in.Int32(kQuickStart);
+    record.recordingMode = in.Int32(kRecordingMode);
+    record.recordingFile = in.Text(kRecordingFile);
+    record.dedicatedServer = in.Int32(kDedicatedServer);
+    record.aircraft = in.Int32(kAircraft);
+    record.nation = in.Int32(kNation);
+    record.soundVolume = in.Int32(kSoundVolume);
+    record.soundDevice = in.Int32(kSoundDevice);
+    record.musicVolume = in.Int32(kMusicVolume);
+    record.musicDevice = in.Int32(kMusicDevice);
+    record.gameMode = in.Int32(kGameMode);
+    record.checkCode = in.Int32(kCheckCode);
+    record.screenMode = in.Int32(kScreenMode);
+    record.options = in.Text(kOptions);
+    record.cloudDetail = in.Int32(kCloudDetail);
+    in.Int32s(kReserved, record.reserved);
     return record;
 }
 

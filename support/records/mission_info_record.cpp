@@ -1,9 +1,6 @@
 #include "support/records/mission_info_record.h"
 
-#include <algorithm>
-
-#include "platform/core/text_encoding.h"
-#include "support/records/byte_codec.h"
+#include "support/records/record_fields.h"
 
 namespace altavex {
 namespace {
@@ -58,60 +55,54 @@ static_assert(FieldsTile(kLayout, kMissionInfoSize));
 
 std::array<std::uint8_t, kMissionInfoSize> EncodeMissionInfo(const MissionInfo& record) {
     std::array<std::uint8_t, kMissionInfoSize> bytes{};
-    const std::span<std::uint8_t> out(bytes);
+    const RecordWriter out(bytes);
     const auto text = [&](RecordField field, const std::string& value) {
-        PutText(out.subspan(field.offset, field.size), Utf8ToCp1252(value), TextForm::ZeroPadded);
+        out.Text(field, {value, TextForm::ZeroPadded});
     };
-    const auto integer = [&](RecordField field, std::int32_t value) { PutInt32(out, field.offset, value); };
-
-    integer(kSize, static_cast<std::int32_t>(kMissionInfoSize));
+    out.Int32(kSize, static_cast<std::int32_t>(kMissionInfoSize));
     text(kEnglishName, record.englishName);
     text(kFrenchName, record.frenchName);
     text(kGermanName, record.germanName);
     text(kTheatre, record.theatre);
     text(kObjective, record.objective);
-    integer(kAircraft, record.aircraft);
-    integer(kEnemyFlights, record.enemyFlights);
+    out.Int32(kAircraft, record.aircraft);
+    out.Int32(kEnemyFlights, record.enemyFlights);
     text(kMap, record.map);
     text(kMovie, record.movie);
-    integer(kBriefingText, record.briefingText);
-    integer(kStartHour, record.startHour);
-    integer(kStartMinute, record.startMinute);
-    integer(kWeather, record.weather);
-    integer(kCloudBase, record.cloudBase);
-    integer(kStartAltitude, record.startAltitude);
+    out.Int32(kBriefingText, record.briefingText);
+    out.Int32(kStartHour, record.startHour);
+    out.Int32(kStartMinute, record.startMinute);
+    out.Int32(kWeather, record.weather);
+    out.Int32(kCloudBase, record.cloudBase);
+    out.Int32(kStartAltitude, record.startAltitude);
     text(kTerrain, record.terrain);
     text(kDatabase, record.database);
-    std::copy(record.reserved.begin(), record.reserved.end(), out.begin() + kReserved.offset);
+    out.Bytes(kReserved, record.reserved);
     return bytes;
 }
 
 std::optional<MissionInfo> DecodeMissionInfo(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kMissionInfoSize ||
-        GetInt32(bytes, kSize.offset) != static_cast<std::int32_t>(kMissionInfoSize))
-        return std::nullopt;
-    const auto text = [&](RecordField field) { return Cp1252ToUtf8(GetText(bytes.subspan(field.offset, field.size))); };
-    const auto integer = [&](RecordField field) { return GetInt32(bytes, field.offset); };
-
+    const RecordReader in(bytes);
+    if (!in.HasSize(kMissionInfoSize)) return std::nullopt;
     MissionInfo record;
-    record.englishName = text(kEnglishName);
-    record.frenchName = text(kFrenchName);
-    record.germanName = text(kGermanName);
-    record.theatre = text(kTheatre);
-    record.objective = text(kObjective);
-    record.aircraft = integer(kAircraft);
-    record.enemyFlights = integer(kEnemyFlights);
-    record.map = text(kMap);
-    record.movie = text(kMovie);
-    record.briefingText = integer(kBriefingText);
-    record.startHour = integer(kStartHour);
-    record.startMinute = integer(kStartMinute);
-    record.weather = integer(kWeather);
-    record.cloudBase = integer(kCloudBase);
-    record.startAltitude = integer(kStartAltitude);
-    record.terrain = text(kTerrain);
-    record.database = text(kDatabase);
-    std::copy_n(bytes.begin() + kReserved.offset, kReserved.size, record.reserved.begin());
+    record.englishName = in.TextUpToZero(kEnglishName);
+    record.frenchName = in.TextUpToZero(kFrenchName);
+    record.germanName = in.TextUpToZero(kGermanName);
+    record.theatre = in.TextUpToZero(kTheatre);
+    record.objective = in.TextUpToZero(kObjective);
+    record.aircraft = in.Int32(kAircraft);
+    record.enemyFlights = in.Int32(kEnemyFlights);
+    record.map = in.TextUpToZero(kMap);
+    record.movie = in.TextUpToZero(kMovie);
+    record.briefingText = in.Int32(kBriefingText);
+    record.startHour = in.Int32(kStartHour);
+    record.startMinute = in.Int32(kStartMinute);
+    record.weather = in.Int32(kWeather);
+    record.cloudBase = in.Int32(kCloudBase);
+    record.startAltitude = in.Int32(kStartAltitude);
+    record.terrain = in.TextUpToZero(kTerrain);
+    record.database = in.TextUpToZero(kDatabase);
+    in.Bytes(kReserved, record.reserved);
     return record;
 }
 
