@@ -5,6 +5,7 @@
 #include "platform/core/file_io.h"
 #include "platform/core/file_lock.h"
 #include "platform/core/file_names.h"
+#include "platform/core/letter_case.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_encoding.h"
 #include "platform/display.h"
@@ -20,14 +21,6 @@
 namespace altavex {
 
 namespace {
-
-bool EqualsUpper(std::string_view value, std::string_view upper) {
-    if (value.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(value[i])) != upper[i]) return false;
-    }
-    return true;
-}
 
 // The game's program, whose time stamp the log's header notes.
 #ifdef _WIN32
@@ -46,11 +39,11 @@ void StartFrontEnd(FrontEnd& fe) {
     LockInstallation(fe);
     fe.backgrounds().SetEscape(true);
     fe.ProcessPendingEvents();
-    if (EqualsUpper(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
+    if (EqualsIgnoringCase(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
     fe.support().FrontendStarted();
 
     Display* display = fe.gui().display();
-    if (EqualsUpper(ReadStartupSetting("misc", "fullscreen"), "FALSE")) {
+    if (EqualsIgnoringCase(ReadStartupSetting("misc", "fullscreen"), "FALSE")) {
         fe.run().fullScreen = false;
         fe.backgrounds().UseWindowed(true);
     } else {
@@ -62,7 +55,7 @@ void StartFrontEnd(FrontEnd& fe) {
     // The variant not in use stays out of sight.
     (fe.run().fullScreen ? fe.backgrounds().windowed() : fe.backgrounds().fullscreen()).Hide();
 
-    if (EqualsUpper(ReadStartupSetting("misc", "log"), "TRUE")) {
+    if (EqualsIgnoringCase(ReadStartupSetting("misc", "log"), "TRUE")) {
         if (fe.run().log.OpenLog(NativePath("frontend.log"))) fe.run().log.WriteHeader(kGameProgram);
     }
     if (display) display->SetCaption("Altavex");

@@ -6,6 +6,7 @@
 
 #include "platform/core/bounded_read.h"
 #include "platform/core/field_reader.h"
+#include "platform/core/letter_case.h"
 #include "platform/core/number_text.h"
 #include "platform/core/text_encoding.h"
 
@@ -13,12 +14,6 @@ namespace altavex {
 namespace {
 
 constexpr std::array<std::string_view, kNationCount> kNationCodes = {"UK", "US", "GE", "IT"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::int16_t ToInt16(double value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));

@@ -1,11 +1,11 @@
 #include "app/core/settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 #include "platform/core/file_names.h"
 #include "platform/core/ini_profile.h"
+#include "platform/core/letter_case.h"
 #include "platform/core/number_text.h"
 
 namespace altavex {
@@ -55,12 +55,6 @@ bool Flag(std::string_view value) {
 
 std::string MissionName(std::string value) {
     return IsMissing(value) || value == "false" ? std::string("undefined") : value;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 int PreferredSize(std::string_view value, int fallback) {
@@ -116,7 +110,7 @@ FrontSettings ReadFrontSettings(const SettingReader& read) {
     s.multimission = MissionName(read("demo", "multimission"));
     s.database = read("demo", "database") == "true";
     s.movies = read("demo", "movies") == "true";
-    const std::string nation = Lower(read("demo", "nationality"));
+    const std::string nation = ToLowerAscii(read("demo", "nationality"));
     if (nation == "english") {
         s.pilotNation = 0;
     } else if (nation == "american") {

@@ -1,29 +1,14 @@
 #include "platform/core/file_names.h"
 
+#include "platform/core/letter_case.h"
+
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace altavex {
 namespace {
 
 namespace fs = std::filesystem;
-
-char Fold(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Fold(a[i]) != Fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool Exists(const fs::path& path) {
     std::error_code error;
@@ -39,7 +24,7 @@ std::optional<fs::path> FindFolded(const fs::path& folder, std::string_view comp
     }
     // Stepping with an error code: a folder that vanishes mid-listing ends the search, not the program.
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
-        if (EqualFolded(entries->path().filename().string(), component)) {
+        if (EqualsIgnoringCase(entries->path().filename().string(), component)) {
             return folder / entries->path().filename();
         }
     }
@@ -107,7 +92,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             nameAtStar = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
             ++n;
             ++p;
         } else if (starAt != std::string_view::npos) {
@@ -142,13 +127,9 @@ std::vector<std::string> ListFiles(const std::filesystem::path& directory, std::
     }
     // Linux lists a folder in no useful order; players look a name up alphabetically. Names that
     // differ only in case keep a fixed order between them.
-    const auto folded = [](std::string name) {
-        for (char& c : name) c = Fold(c);
-        return name;
-    };
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        const std::string foldedA = folded(a);
-        const std::string foldedB = folded(b);
+        const std::string foldedA = ToLowerAscii(a);
+        const std::string foldedB = ToLowerAscii(b);
         return foldedA != foldedB ? foldedA < foldedB : a < b;
     });
     return names;

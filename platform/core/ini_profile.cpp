@@ -1,8 +1,8 @@
 #include "platform/core/ini_profile.h"
 
-#include <cctype>
 #include <vector>
 
+#include "platform/core/letter_case.h"
 #include "platform/core/text_encoding.h"
 #include "platform/core/text_lines.h"
 
@@ -33,18 +33,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool EqualFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The profile calls drop one pair of matching quotes around a value: "7" and '7' read as 7.
@@ -93,8 +81,8 @@ std::optional<std::string> FindProfileValue(std::string_view fileText, std::stri
     for (const std::string_view line : SplitLines(fileText)) {
         const ProfileLine parsed = Classify(line);
         if (parsed.kind == LineKind::kSection) {
-            inSection = EqualFolded(parsed.name, section);
-        } else if (inSection && parsed.kind == LineKind::kKey && EqualFolded(parsed.name, key)) {
+            inSection = EqualsIgnoringCase(parsed.name, section);
+        } else if (inSection && parsed.kind == LineKind::kKey && EqualsIgnoringCase(parsed.name, key)) {
             return std::string(Unquote(parsed.value));
         }
     }
@@ -120,14 +108,14 @@ std::string SetProfileValue(std::string_view fileText, std::string_view section,
     for (std::size_t i = 0; i < lines.size() && keyLine == kNone; ++i) {
         const ProfileLine parsed = Classify(lines[i]);
         if (parsed.kind == LineKind::kSection) {
-            inSection = EqualFolded(parsed.name, cleanSection);
+            inSection = EqualsIgnoringCase(parsed.name, cleanSection);
             inFirstSection = inSection && endOfFirstSection == kNone;
             if (inFirstSection) {
                 endOfFirstSection = i;
             }
             continue;
         }
-        if (inSection && parsed.kind == LineKind::kKey && EqualFolded(parsed.name, cleanKey)) {
+        if (inSection && parsed.kind == LineKind::kKey && EqualsIgnoringCase(parsed.name, cleanKey)) {
             keyLine = i;
         }
         if (inFirstSection && !Trim(lines[i]).empty()) {

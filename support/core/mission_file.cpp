@@ -1,10 +1,10 @@
 #include "support/core/mission_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <variant>
 
+#include "platform/core/letter_case.h"
 #include "platform/core/text_encoding.h"
 #include "platform/core/text_lines.h"
 #include "support/core/installation.h"
@@ -42,13 +42,6 @@ constexpr MissionKey kKeys[] = {
     {"database", &MissionInfo::database, kMissionShortFieldSize},
 };
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace
 
 std::string MissionFileError::Message() const {
@@ -74,13 +67,13 @@ MissionFileParse ParseMissionFile(std::string_view fileBytes) {
         if (line.empty() || line.front() == ';') continue;
 
         if (!inSection) {
-            if (Lower(line) != "[mission]") return fail(lineNumber, "expected [mission] before anything else");
+            if (ToLowerAscii(line) != "[mission]") return fail(lineNumber, "expected [mission] before anything else");
             inSection = true;
             continue;
         }
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) return fail(lineNumber, "expected key = value");
-        const std::string key = Lower(TrimBlanks(line.substr(0, equals)));
+        const std::string key = ToLowerAscii(TrimBlanks(line.substr(0, equals)));
         const std::string_view value = TrimBlanks(line.substr(equals + 1));
         const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
                                         [&](const MissionKey& candidate) { return candidate.name == key; });
