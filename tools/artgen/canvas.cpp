@@ -347,6 +347,16 @@ void Canvas::PasteDisc(const Canvas& picture, Point centre, float radius) {
     SDL_UnlockSurface(surface_);
 }
 
+template <class Take>
+void Canvas::ForEachSample(int fx, int fy, Take take) const {
+    if (fx < 0 || fy < 0 || fx >= width_ || fy >= height_) return;
+    for (int sy = 0; sy < oversample_; ++sy) {
+        auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface_->pixels) +
+                                                           (fy * oversample_ + sy) * surface_->pitch);
+        for (int sx = 0; sx < oversample_; ++sx) take(src[fx * oversample_ + sx]);
+    }
+}
+
 SDL_Surface* Canvas::Resolve(const Rect& area) const {
     SDL_RenderFlush(renderer_);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 24, SDL_PIXELFORMAT_RGB24);
@@ -357,19 +367,11 @@ SDL_Surface* Canvas::Resolve(const Rect& area) const {
         auto* row = static_cast<std::uint8_t*>(out->pixels) + y * out->pitch;
         for (int x = 0; x < area.w; ++x) {
             int sum[3] = {0, 0, 0};
-            int fx = area.x + x, fy = area.y + y;
-            if (fx >= 0 && fy >= 0 && fx < width_ && fy < height_) {
-                for (int sy = 0; sy < oversample_; ++sy) {
-                    auto* src = reinterpret_cast<const std::uint32_t*>(
-                        static_cast<const std::uint8_t*>(surface_->pixels) + (fy * oversample_ + sy) * surface_->pitch);
-                    for (int sx = 0; sx < oversample_; ++sx) {
-                        std::uint32_t p = src[fx * oversample_ + sx];
-                        sum[0] += (p >> 16) & 0xFF;
-                        sum[1] += (p >> 8) & 0xFF;
-                        sum[2] += p & 0xFF;
-                    }
-                }
-            }
+            ForEachSample(area.x + x, area.y + y, [&](std::uint32_t p) {
+                sum[0] += (p >> 16) & 0xFF;
+                sum[1] += (p >> 8) & 0xFF;
+                sum[2] += p & 0xFF;
+            });
             for (int c = 0; c < 3; ++c) row[x * 3 + c] = static_cast<std::uint8_t>(sum[c] / samples);
         }
     }
@@ -388,21 +390,13 @@ SDL_Surface* Canvas::ResolveWithAlpha(const Rect& area) const {
         for (int x = 0; x < area.w; ++x) {
             // Weighted by coverage, so the edge of a shape keeps its colour as it fades out.
             long sum[3] = {0, 0, 0}, alpha = 0;
-            int fx = area.x + x, fy = area.y + y;
-            if (fx >= 0 && fy >= 0 && fx < width_ && fy < height_) {
-                for (int sy = 0; sy < oversample_; ++sy) {
-                    auto* src = reinterpret_cast<const std::uint32_t*>(
-                        static_cast<const std::uint8_t*>(surface_->pixels) + (fy * oversample_ + sy) * surface_->pitch);
-                    for (int sx = 0; sx < oversample_; ++sx) {
-                        std::uint32_t p = src[fx * oversample_ + sx];
-                        long a = (p >> 24) & 0xFF;
-                        sum[0] += ((p >> 16) & 0xFF) * a;
-                        sum[1] += ((p >> 8) & 0xFF) * a;
-                        sum[2] += (p & 0xFF) * a;
-                        alpha += a;
-                    }
-                }
-            }
+            ForEachSample(area.x + x, area.y + y, [&](std::uint32_t p) {
+                long a = (p >> 24) & 0xFF;
+                sum[0] += ((p >> 16) & 0xFF) * a;
+                sum[1] += ((p >> 8) & 0xFF) * a;
+                sum[2] += (p & 0xFF) * a;
+                alpha += a;
+            });
             std::uint32_t pixel = 0;
             if (alpha > 0) {
                 pixel = static_cast<std::uint32_t>(alpha / samples) << 24 |

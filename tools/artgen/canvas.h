@@ -88,6 +88,10 @@ private:
     void DrawTriangles(std::span<const SDL_Vertex> vertices);
     SDL_Vertex Vertex(Point p, Rgba colour) const;
     int Segments(float radius) const;
+    // Hands every sample of the finished pixel (fx, fy) to `take`; none for a pixel off the
+    // canvas. The caller has the surface locked.
+    template <class Take>
+    void ForEachSample(int fx, int fy, Take take) const;
 
     int width_, height_, oversample_;
     SDL_Surface* surface_ = nullptr;

@@ -84,20 +84,31 @@ void PaintRoundButton(Canvas& c, const Rect& area, IconPainter icon, bool lit) {
     icon(c, pen, inks);
 }
 
-void PaintTickButton(Canvas& c, const Rect& area, bool lit) {
+namespace {
+
+// The tick and the cross: a button body with one coloured mark that glows when lit.
+struct MarkStyle {
+    Rgba litAccent, accent, glow;
+    float size;  // of the mark, against the icon size of the button
+    void (*paint)(Canvas&, const Pen&, const Inks&);
+};
+
+void PaintMarkButton(Canvas& c, const Rect& area, bool lit, const MarkStyle& style) {
     Inks inks = PaintButtonBody(c, area, lit);
-    inks.accent = lit ? Rgba{150, 255, 110} : Rgba{82, 168, 64};
-    Pen pen{CentreOf(area), IconSize(area) * 1.15f};
-    if (lit) c.Glow(pen.centre, pen.size * 1.2f, Rgba{170, 255, 120, 70});
-    PaintTick(c, pen, inks);
+    inks.accent = lit ? style.litAccent : style.accent;
+    Pen pen{CentreOf(area), IconSize(area) * style.size};
+    if (lit) c.Glow(pen.centre, pen.size * 1.2f, style.glow);
+    style.paint(c, pen, inks);
+}
+
+}  // namespace
+
+void PaintTickButton(Canvas& c, const Rect& area, bool lit) {
+    PaintMarkButton(c, area, lit, {{150, 255, 110}, {82, 168, 64}, {170, 255, 120, 70}, 1.15f, PaintTick});
 }
 
 void PaintCrossButton(Canvas& c, const Rect& area, bool lit) {
-    Inks inks = PaintButtonBody(c, area, lit);
-    inks.accent = lit ? Rgba{255, 110, 70} : Rgba{184, 52, 38};
-    Pen pen{CentreOf(area), IconSize(area) * 1.1f};
-    if (lit) c.Glow(pen.centre, pen.size * 1.2f, Rgba{255, 120, 80, 70});
-    PaintCross(c, pen, inks);
+    PaintMarkButton(c, area, lit, {{255, 110, 70}, {184, 52, 38}, {255, 120, 80, 70}, 1.1f, PaintCross});
 }
 
 void PaintLamp(Canvas& c, const Rect& area, bool lit) {
