@@ -402,6 +402,7 @@ bool LobbyScreen::ChooseProvider() {
     }
     std::vector<std::string> names;
     for (const Provider& provider : providers) names.push_back(provider.name);
+    context_.run.Log("Lobby: choosing a provider");
     const std::optional<int> chosen = context_.dialogs.Requester(*this, names);
     if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(providers.size())) return false;
     lobby_.OpenProvider(providers[static_cast<std::size_t>(*chosen)].id);
@@ -421,6 +422,8 @@ void LobbyScreen::RefreshGameList() {
     for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int16_t>(network_.sessionCount, 0)); ++i)
         gameNames_.push_back(CutAtZero(network_.sessionNames[i]));
     gameNames_.emplace_back();
+    for (std::size_t i : lobby_.ListedSessions())
+        if (i < gameNames_.size()) context_.run.Log("Lobby game: " + gameNames_[i]);
     DrawListPanel(scrollGamesPos_);
     lobby_.AddChatLine(Text(395) + std::to_string(lobby_.ListedSessions().size()) + Text(396), kLightGrey);
 }
@@ -568,6 +571,7 @@ void LobbyScreen::HostGame() {
     const std::optional<MissionFacts> mission = LookUpMission(missionFile);
     if (!mission) context_.screens.ReportCorruptInstallation();
     const std::array<std::string, 1> entries{mission->title};
+    context_.run.Log("Lobby: choosing the game to host");
     const std::optional<int> chosen = context_.dialogs.Requester(*this, entries);
     FocusChat();
     if (!chosen || *chosen < 0) return;

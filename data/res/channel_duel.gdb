@@ -12,15 +12,18 @@ AIRCRAFTLIST
 END
 ENGLISHWELCOME
 "Welcome to the Channel duel."
-"The host sets the options. Options in grey stay fixed once the game is locked."
+"The host sets the options."
+"Options in grey stay fixed once the game is locked."
 END
 FRENCHWELCOME
 "Bienvenue au duel de la Manche."
-"L'hôte règle les options. Celles en gris restent fixes une fois la partie verrouillée."
+"L'hôte règle les options."
+"Celles en gris restent fixes une fois la partie verrouillée."
 END
 GERMANWELCOME
 "Willkommen zum Duell über dem Kanal."
-"Der Gastgeber stellt die Optionen ein. Graue bleiben fest, sobald die Partie gesperrt ist."
+"Der Gastgeber stellt die Optionen ein."
+"Graue bleiben fest, sobald die Partie gesperrt ist."
 END
 ; The sides: a set of nations. A player of a nation outside the set is moved to one inside it.
 CUSTOM,TEAMS,"Sides",FLAGCOMBO

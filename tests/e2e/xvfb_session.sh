@@ -11,27 +11,35 @@ for tool in Xvfb xdotool; do
 done
 
 work="$(mktemp -d)"
-xvfb_pid=""
+xvfb_pids=()
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to the given descriptor.
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+# Starts a private Xvfb and leaves its display (":N") in $display. Xvfb picks a free display
+# number and writes it to the given descriptor.
+start_display() {
+  local file="$work/display${#xvfb_pids[@]}"
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$file" >/dev/null 2>&1 &
+  xvfb_pids+=($!)
+  for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.05; done
+  [ -s "$file" ] || { echo "Xvfb did not start" >&2; return 1; }
+  display=":$(cat "$file")"
+}
+start_display
+export DISPLAY="$display"
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
 
 cp -r "$install_dir" "$work/install"
 rm -f "$work/install/frontend.log"
 export ALTAVEX_HOME="$work/install"
+# The log the helpers below read; a script with a second installation points it there.
+frontend_log="$work/install/frontend.log"
 
 # Waits until the front end's window is there and its main menu has been reached for the Nth
 # time in this installation (default 1), as its log says; prints the window's id.
@@ -40,7 +48,7 @@ wait_for_window() {
   for _ in $(seq 400); do
     id="$(xdotool search --onlyvisible --name '^Altavex$' 2>/dev/null | head -n1 || true)"
     if [ -n "$id" ] && [ "$(grep -c -E 'No command line parameter found|going to\.\.\. MAIN MENU' \
-                            "$work/install/frontend.log" 2>/dev/null || true)" -ge "$menus" ]; then
+                            "$frontend_log" 2>/dev/null || true)" -ge "$menus" ]; then
       break
     fi
     id=""
@@ -55,8 +63,8 @@ wait_for_window() {
 # The last line of the log that tells where a start has got to: the command line, a stage of the
 # intro, or the main menu reached from the game.
 start_stage() {
-  grep -E '^(Intro: |No command line parameter found|going to\.\.\. MAIN MENU)' "$work/install/frontend.log" \
-    2>/dev/null | tail -n1
+  grep -E '^(Intro: |No command line parameter found|going to\.\.\. MAIN MENU)' "$frontend_log" 2>/dev/null |
+    tail -n1
 }
 
 # A normal start plays the logo and intro movies and shows the title and demo pictures first:
@@ -111,7 +119,7 @@ wait_for_end() {
 # Waits for the Nth movie of the movie screen to start, skips it with a click and waits until the
 # screen has closed.
 pass_movie() {
-  local id="$1" nth="$2" log="$work/install/frontend.log"
+  local id="$1" nth="$2" log="$frontend_log"
   movies_over() { [ "$(grep -c '^Movie: over' "$log" 2>/dev/null || true)" -ge "$nth" ]; }
   for _ in $(seq 100); do
     [ "$(grep -c '^Movie: ' "$log" 2>/dev/null || true)" -ge $((2 * nth - 1)) ] && break

@@ -139,7 +139,7 @@ TEST_F(StartupTest, AnEndingRequestBeforeStartUpHasFinishedWritesNothing) {
     EXPECT_EQ(after, before);
 
     frontEnd = std::make_unique<FrontEnd>(
-        FrontEndServices{clock, loop, gui, sound, images, nullptr, nullptr, nullptr, nullptr}, "");
+        FrontEndServices{clock, loop, gui, sound, images, nullptr, nullptr, nullptr, nullptr, nullptr}, "");
     try {
         frontEnd->ExitFrontEnd(true);  // no quit question: the empty script would throw
         ADD_FAILURE() << "the exit routine returned";
