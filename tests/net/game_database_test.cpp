@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/game_database.h"
+#include "platform/core/text_encoding.h"
 #include "temp_dir.h"
 
 namespace altavex {
@@ -164,7 +165,10 @@ TEST(GameDatabaseTest, TheInstalledChannelDuelLoadsInEveryLanguage) {
     for (int language : {1, 2, 3}) {
         GameDatabase database;
         ASSERT_EQ(0, LoadGameDatabaseFile(database, file, language, "")) << language;
-        EXPECT_EQ(2u, database.welcomeLines.size()) << language;
+        EXPECT_EQ(3u, database.welcomeLines.size()) << language;
+        // Each shipped line fits whole: a line as long as the limit was cut.
+        for (const std::string& line : database.welcomeLines)
+            EXPECT_LT(Utf8ToCp1252(line).size(), kWelcomeLineLength) << line;
         EXPECT_GT(database.optionTable.size(), 11u);  // more than the list shows at once
         EXPECT_TRUE(NationAllowed(database, 0));
         EXPECT_EQ(2, MaxPlayersOption(database));
