@@ -63,6 +63,9 @@ protected:
     // for input with none left in the script, that is when the dialog is up. A step checks what it
     // likes and queues the input that answers.
     void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // Runs the next queued step; false when there is none. For a test whose steps also run
+    // outside dialogs, when the script is used up.
+    bool RunNextStep();
     // Clicks button i (0 tick, 1 single tick, 2 cross) of the next message box that waits.
     void AnswerMessageBox(int i) {
         Then([this, i] { ClickAt(MessageBoxButton(i).first, MessageBoxButton(i).second); });
@@ -93,8 +96,6 @@ protected:
     std::unique_ptr<FrontEnd> frontEnd;
 
 private:
-    // Runs the next queued step; false when there is none.
-    bool RunNextStep();
     std::deque<std::function<void()>> steps_;
 };
 

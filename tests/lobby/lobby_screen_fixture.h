@@ -1,5 +1,6 @@
-// A whole front end with its lobby screen, driven step by step: the steps of a test run one after
-// the other whenever the program has used up its input, inside a dialog or on the lobby itself.
+// A whole front end with its lobby screen, driven step by step: the steps of a test (Then) run one
+// after the other whenever the program has used up its input, inside a dialog or on the lobby
+// itself.
 #pragma once
 
 #include "launch_test.h"
@@ -8,7 +9,6 @@
 #include "screens/lobby_screen.h"
 #include "screens/main_menu_layout.h"
 
-#include <deque>
 #include <functional>
 
 namespace altavex::testing {
@@ -17,25 +17,13 @@ class LobbyScreenFixture : public LaunchTest {
 protected:
     using L = LobbyLayout;
 
-    void SetUp() override {
-        LaunchTest::SetUp();
-        input.SetIdleHandler([this] { RunNextStep(); });
-    }
-
-    void Next(std::function<void()> step) { steps_.push_back(std::move(step)); }
-    void RunNextStep() {
-        if (steps_.empty()) return;
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-    }
-    // Runs the steps until none is left or the program ends; the exit status, or -1.
+    // Runs the queued steps (Then) until none is left or the program ends, each when the program
+    // has used up its input, inside a dialog or on the lobby itself; the exit status, or -1.
     int Drive() {
         try {
             for (;;) {
                 if (input.Empty()) {
-                    if (steps_.empty()) break;
-                    RunNextStep();
+                    if (!RunNextStep()) break;
                     continue;
                 }
                 loop.RunUntil([this] { return input.Empty(); });
@@ -74,16 +62,13 @@ protected:
     void OpenLobby() {
         const auto [x, y] = Centre(kMainMenuButtons[1].button);
         ClickAt(x, y);
-        Next([this] { ChooseRequesterRow(0); });
+        Then([this] { ChooseRequesterRow(0); });
     }
     bool ChatHas(const std::string& text) {
         for (int i = 0; i < L::kChatLines; ++i)
             if (lobby().ChatText(i) == text) return true;
         return false;
     }
-
-private:
-    std::deque<std::function<void()>> steps_;
 };
 
 }  // namespace altavex::testing

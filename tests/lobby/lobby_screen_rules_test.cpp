@@ -50,7 +50,7 @@ protected:
         calls.localId = kMe;
         installation.SetIni("frontkor.ini", "network", "name", "Ann");
         installation.SetIni("frontkor.ini", "network", "colour", " 2");
-        LobbyScreenFixture::SetUp();
+        LaunchTest::SetUp();
     }
 
     int Sent(LobbyMessage kind) const {
@@ -61,9 +61,9 @@ protected:
     // Hosts the installation's multiplayer mission; the player list shows Ann and `others`.
     void Host(const std::vector<std::string>& others = {}) {
         OpenLobby();
-        Next([this] { ClickLobbyButton(L::kHost); });
-        Next([this] { ChooseRequesterRow(0); });
-        Next([this, others] {
+        Then([this] { ClickLobbyButton(L::kHost); });
+        Then([this] { ChooseRequesterRow(0); });
+        Then([this, others] {
             calls.host = kMe;
             calls.players = {PlayerRecord(kMe, "Ann")};
             for (std::size_t i = 0; i < others.size(); ++i)
@@ -90,7 +90,7 @@ TEST_F(LobbyRulesTest, TheNameFieldKeepsANameOnEnterOrLeavingAndNeverAnEmptyOne)
     const Case cases[] = {{"Zed", true, "Zed"}, {"", true, "Zed"}, {"Kim", false, "Kim"}, {"", false, "Kim"}};
     OpenLobby();
     for (const Case& c : cases) {
-        Next([this, c] {
+        Then([this, c] {
             ClickRect(L::kPlayerName);
             for (std::size_t i = 0; i < lobby().PlayerNameText().size(); ++i)
                 input.Push(InputEvent::Key(kKeyBackspace));
@@ -102,40 +102,40 @@ TEST_F(LobbyRulesTest, TheNameFieldKeepsANameOnEnterOrLeavingAndNeverAnEmptyOne)
             // What is typed next goes to the chat.
             input.Push(InputEvent::Text("x"));
         });
-        Next([this, c] {
+        Then([this, c] {
             EXPECT_EQ(lobby().PlayerNameText(), c.name) << c.typed;
             EXPECT_EQ(lobby().lobby().state.playerName, c.name) << c.typed;
             EXPECT_EQ(frontEnd->run().settings.name, c.name) << c.typed;
             EXPECT_EQ(installation.ReadIni("frontkor.ini", "network", "name"), c.name) << c.typed;
         });
     }
-    Next([this] { EXPECT_EQ(lobby().ChatInputText(), "xxxx"); });
+    Then([this] { EXPECT_EQ(lobby().ChatInputText(), "xxxx"); });
     Drive();
 }
 
 TEST_F(LobbyRulesTest, TheGameListShowsListedGamesOnlyAndScrollsToTheTwelfth) {
     for (int i = 0; i < 13; ++i) calls.sessions.push_back(SessionRecord("Game " + std::to_string(i), i != 5));
     OpenLobby();
-    Next([this] {
+    Then([this] {
         const auto& texts = frontEnd->run().texts;
         EXPECT_TRUE(ChatHas(texts[395] + "12" + texts[396]));
         for (int r = 0; r < L::kRows; ++r)
             EXPECT_EQ(lobby().ConfigText(r), "Game " + std::to_string(r < 5 ? r : r + 1));
         ClickLobbyButton(L::kListDown);
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ListScroll(), 1);
         EXPECT_EQ(lobby().ConfigText(0), "Game 1");
         EXPECT_EQ(lobby().ConfigText(10), "Game 12");
         EXPECT_FALSE(lobby().Lights(L::kJoin));
         ClickRect(L::ConfigRow(10));
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().CurrentGame(), 11);
         EXPECT_TRUE(lobby().Lights(L::kJoin));
         ClickLobbyButton(L::kListUp);
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ListScroll(), 0);
         EXPECT_EQ(lobby().ConfigText(4), "Game 4");
         EXPECT_EQ(lobby().ConfigText(5), "Game 6");
@@ -147,7 +147,7 @@ TEST_F(LobbyRulesTest, PlayerRowsKeepTheirColoursByIdentifierAndScrollToTheFourt
     std::vector<std::string> others;
     for (int i = 0; i < 13; ++i) others.push_back("P" + std::to_string(i));
     Host(others);
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().PlayerRowText(0), "Ann *");
         EXPECT_EQ(lobby().PlayerRowColour(0), (Colour{0, 255, 0}));
         EXPECT_EQ(lobby().PlayerRowText(1), "P0");
@@ -158,14 +158,14 @@ TEST_F(LobbyRulesTest, PlayerRowsKeepTheirColoursByIdentifierAndScrollToTheFourt
         input.Advance(250);
         input.Advance(250);
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().PlayerRowColour(4), (Colour{0, 255, 255}));
         EXPECT_TRUE(lobby().SmallFlagShows(4, 3));
         // P0 leaves: the rows move up, and the colour goes with its player.
         calls.players.erase(calls.players.begin() + 1);
         input.Advance(1000);
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().PlayerRowText(3), "P3");
         EXPECT_EQ(lobby().PlayerRowColour(3), (Colour{0, 255, 255}));
         EXPECT_TRUE(lobby().SmallFlagShows(3, 3));
@@ -174,13 +174,13 @@ TEST_F(LobbyRulesTest, PlayerRowsKeepTheirColoursByIdentifierAndScrollToTheFourt
         input.Advance(1000);
     });
     for (int step = 1; step <= 4; ++step) {
-        Next([this] { ClickLobbyButton(L::kPlayersDown); });
-        Next([this, step] {
+        Then([this] { ClickLobbyButton(L::kPlayersDown); });
+        Then([this, step] {
             // Fourteen rows, eleven on show: three steps reach the last.
             EXPECT_EQ(lobby().PlayerScroll(), std::min(step, 3));
         });
     }
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().PlayerRowText(0), "P3");
         EXPECT_EQ(lobby().PlayerRowColour(0), (Colour{0, 255, 255}));
         EXPECT_EQ(lobby().PlayerRowText(10), "P13");
@@ -190,25 +190,25 @@ TEST_F(LobbyRulesTest, PlayerRowsKeepTheirColoursByIdentifierAndScrollToTheFourt
 
 TEST_F(LobbyRulesTest, TheHostsValueClicksCycleAndAreSentUntilTheLockFreezesThem) {
     Host({"Bob", "Cy"});
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ValueText(kAmmunitionRow), "OFF");
         ClickValue(kAmmunitionRow);
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ValueText(kAmmunitionRow), "ON");
         EXPECT_EQ(Sent(LobbyMessage::UpdateState), 1);
         ClickValue(kAmmunitionRow);
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ValueText(kAmmunitionRow), "OFF");
         EXPECT_EQ(Sent(LobbyMessage::UpdateState), 2);
         for (int i = 0; i < 3; ++i) ClickValue(kPlayersRow);  // 2, 4, 6, 8
     });
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ValueText(kPlayersRow), "8");
         ClickLobbyButton(L::kLock);
     });
-    Next([this] {
+    Then([this] {
         // Closed to new players, and at most two of them: the game takes no more.
         EXPECT_EQ(calls.sessionLongs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}, {-6, 2}}));
         const int sent = Sent(LobbyMessage::UpdateState);
@@ -217,7 +217,7 @@ TEST_F(LobbyRulesTest, TheHostsValueClicksCycleAndAreSentUntilTheLockFreezesThem
         ClickValue(kPlayersRow);
         ClickFlag(kTeamsRow, 1);
         ClickValue(kAmmunitionRow);
-        Next([this, sent, altitude] {
+        Then([this, sent, altitude] {
             EXPECT_EQ(lobby().ValueText(kStartAltitudeRow), altitude);
             EXPECT_EQ(lobby().ValueText(kPlayersRow), "8");
             EXPECT_EQ(Option(kTeamsRow).CurrentText(), "UKGE");
@@ -226,12 +226,12 @@ TEST_F(LobbyRulesTest, TheHostsValueClicksCycleAndAreSentUntilTheLockFreezesThem
             // The host kicks the third row.
             ClickRect(L::PlayerRow(2));
         });
-        Next([this] {
+        Then([this] {
             EXPECT_EQ(lobby().CurrentPlayer(), 2);
             EXPECT_TRUE(lobby().Lights(L::kKick));
             ClickLobbyButton(L::kKick);
         });
-        Next([this] {
+        Then([this] {
             EXPECT_EQ(calls.LastSent(), Message(LobbyMessage::Kick, [] {
                           const std::string id = NumberText(101);
                           return Bytes(id.begin(), id.end());
@@ -269,24 +269,24 @@ TEST_F(LobbyRulesTest, FlagClicksChangeTheNationSetToAnOfferedOneAndMoveTheHost)
     };
     // UKGEIT is not offered; UKGE to UKUSGE to UKUS, which leaves the host's Germany out.
     const Case cases[] = {{3, "UKGE", false}, {1, "UKUSGE", true}, {2, "UKUS", true}};
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(Option(kTeamsRow).CurrentText(), "UKGE");
         EXPECT_TRUE(lobby().FlagShows(2));
         for (int c = 0; c < 4; ++c) EXPECT_EQ(lobby().FlagComboLit(c), c == 0 || c == 2) << c;
     });
     for (const Case& c : cases) {
-        Next([this, c] {
+        Then([this, c] {
             sentBefore_ = Sent(LobbyMessage::UpdateState);
             ClickFlag(kTeamsRow, c.nation);
         });
-        Next([this, c] {
+        Then([this, c] {
             EXPECT_EQ(Option(kTeamsRow).CurrentText(), c.code) << c.nation;
             EXPECT_EQ(Sent(LobbyMessage::UpdateState), sentBefore_ + (c.sent ? 1 : 0)) << c.nation;
             const int mask = NationCodeToMask(c.code);
             for (int n = 0; n < 4; ++n) EXPECT_EQ(lobby().FlagComboLit(n), (mask & (1 << n)) != 0) << n;
         });
     }
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().lobby().state.nation, 0);
         EXPECT_TRUE(lobby().FlagShows(0));
         EXPECT_EQ(calls.LastSent(), Message(LobbyMessage::NationChange, ChoiceBody(0, kMe)));

@@ -25,13 +25,13 @@ protected:
         installation.SetIni("support.ini", "network", "listwait", "300");
         installation.SetIni("frontkor.ini", "network", "name", "Ann");
         installation.SetIni("frontkor.ini", "network", "colour", " 2");
-        LobbyScreenFixture::SetUp();
+        LaunchTest::SetUp();
     }
 
     // Runs `next` once `done` holds, letting the front end's clock and the test's lobby run
     // meanwhile; fails after about ten seconds of either.
     void Await(std::function<bool()> done, std::function<void()> next, int budget = 2000) {
-        Next([this, done, next, budget] {
+        Then([this, done, next, budget] {
             party.lobby.HandleNextMessage();
             party.lobby.RefreshLobbyPlayers();
             if (done()) return next();
@@ -60,12 +60,12 @@ protected:
         MoveTo(x, y);
         ClickAt(x, y);
         input.Advance(600);
-        Next([this] {
+        Then([this] {
             EXPECT_EQ(lobby().ValueText(kTimeOfDayRow), "NOON");
             Await([this] { return party.database.optionTable.at(kTimeOfDayRow).current == 1; },
                   [this] {
                       ClickLobbyButton(L::kLock);
-                      Next([this] {
+                      Then([this] {
                           EXPECT_FALSE(lobby().lobby().state.unlocked);
                           EXPECT_FALSE(lobby().FlashRunning());
                           EXPECT_TRUE(lobby().LockShowsOpen());
@@ -82,15 +82,15 @@ protected:
 
 TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
     OpenLobby();
-    Next([this] {
+    Then([this] {
         EXPECT_TRUE(lobby().ShownOnScreen());
         EXPECT_EQ(lobby().lobby().state.mode, 0);
         EXPECT_EQ(lobby().ChatText(6), frontEnd->run().texts[398]);
         EXPECT_TRUE(lobby().Lights(L::kHost));
         EXPECT_FALSE(lobby().Lights(L::kLock));
         ClickLobbyButton(L::kHost);
-        Next([this] { ChooseRequesterRow(0); });
-        Next([this] {
+        Then([this] { ChooseRequesterRow(0); });
+        Then([this] {
             const LobbyState& s = lobby().lobby().state;
             EXPECT_EQ(s.mode, 1);
             EXPECT_EQ(s.host, -1);
@@ -136,7 +136,7 @@ TEST_F(LobbyScreenTest, JoiningAGameOfTheListChattingAndStartingOnTheHostsWord) 
     party.lobby.state.colour = 6;
     party.lobby.HostGame(kMission, *Lookup(kMission));
     OpenLobby();
-    Next([this] {
+    Then([this] {
         EXPECT_EQ(lobby().ConfigText(0), "Bob's game - Channel Duel");
         EXPECT_EQ(lobby().ConfigText(1), "");
         EXPECT_EQ(lobby().ChatText(5), frontEnd->run().texts[395] + "1" + frontEnd->run().texts[396]);
