@@ -84,6 +84,8 @@ MissionFileParse ParseMissionFile(std::string_view fileBytes) {
             // The file is Windows-1252 already: its length in bytes is the length in the record.
             if (value.size() >= known->fieldSize)
                 return fail(lineNumber, key + " is longer than " + std::to_string(known->fieldSize - 1) + " bytes");
+            // The record ends a text at its first zero byte: "map=a.jpg<NUL>x" would name a.jpg.
+            if (value.find('\0') != std::string_view::npos) return fail(lineNumber, key + " holds a zero byte");
             mission.*(*text) = Cp1252ToUtf8(value);
         } else {
             const auto number = ParseWholeNumber(value);

@@ -7,8 +7,8 @@
 //
 // Keys are matched without regard to case, each may stand once, and blanks around keys and values
 // are dropped. `name` is required; `name.french` and `name.german` default to it. A text longer
-// than its record field leaves room for is an error, not cut, so that a mission never names a
-// map or movie other than the one its author wrote.
+// than its record field leaves room for is an error, not cut, and so is a text holding a zero
+// byte, so that a mission never names a map or movie other than the one its author wrote.
 #pragma once
 
 #include <cstddef>

@@ -107,6 +107,9 @@ TEST(MissionFile, LongestTextsFitAndLongerOnesAreRefused) {
          "Invalid mission file: line 3: map is longer than 31 bytes"},
         {"[mission]\nname=" + std::string(128, 'n') + "\n",
          "Invalid mission file: line 2: name is longer than 127 bytes"},
+        // Found by fuzzing: the record would have named "a.jpg".
+        {std::string("[mission]\nname=a\nmap=a.jpg") + '\0' + "x.jpg\n",
+         "Invalid mission file: line 3: map holds a zero byte"},
         {"name=a\n", "Invalid mission file: line 1: expected [mission] before anything else"},
         {"[mission]\nname=a\nmovie\n", "Invalid mission file: line 3: expected key = value"},
         {"[mission]\nname=a\nmapp=x.jpg\n", "Invalid mission file: line 3: unknown key \"mapp\""},
