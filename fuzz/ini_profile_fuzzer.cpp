@@ -1,7 +1,8 @@
 // INI profile files (platform/core/ini_profile.h) and the settings read through them: a key set
 // reads back as written, setting one key changes no other, untouched bytes of the file survive
 // the Windows-1252 round trip, and the start-up settings stay inside their ranges whatever the
-// file says. The display modes of support.ini come through the same files.
+// file says. The display devices of support.ini come through the same files: their mode lists,
+// and the device record they fill.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "platform/core/ini_profile.h"
 #include "platform/core/text_encoding.h"
 #include "support/core/display_devices.h"
+#include "support/records/display_device_record.h"
 
 namespace altavex {
 namespace {
@@ -65,13 +67,25 @@ void CheckSettings(const std::string& text) {
     Require(settings.pilotNation >= 0 && settings.pilotNation <= 2, "pilot nation within 0 to 2");
 }
 
-void CheckModeList(const std::string& text) {
-    const ModeListParse parse = ParseModeList(text);
+// A device of support.ini: its modes as the list gives them, crossing the library in its record.
+void CheckDisplayDevice(const std::string& name, const std::string& modeList) {
+    const ModeListParse parse = ParseModeList(modeList);
     if (!parse.error.empty()) return;
     for (const DisplayMode& mode : parse.modes) Require(mode.first > 0 && mode.second > 0, "modes are positive");
     const std::vector<DisplayMode> modes = AscendingDistinctModes(parse.modes);
-    Require(modes.size() <= 20, "at most 20 modes");
+    Require(modes.size() <= kDisplayModeCount, "at most 20 modes");
     for (std::size_t i = 1; i < modes.size(); ++i) Require(modes[i - 1] < modes[i], "modes ascend, distinct");
+
+    const DisplayDeviceRecord device = MakeDisplayDevice(name, modes);
+    std::array<std::uint8_t, kDisplayDeviceRecordSize> bytes{};
+    EncodeDisplayDeviceRecord(device, bytes);
+    const DisplayDeviceRecord crossed = DecodeDisplayDeviceRecord(bytes);
+    Require(crossed.lastMode + 1 == static_cast<int>(modes.size()), "the record counts the modes");
+    Require(std::equal(modes.begin(), modes.end(), crossed.modes.begin()), "the modes cross the record");
+    // A name is read up to its first zero character; what was read crosses unchanged.
+    std::array<std::uint8_t, kDisplayDeviceRecordSize> again{};
+    EncodeDisplayDeviceRecord(crossed, again);
+    Require(DecodeDisplayDeviceRecord(again) == crossed, "a device record read back crosses again unchanged");
 }
 
 }  // namespace
@@ -103,6 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     CheckSettings(text);
-    CheckModeList(value);
+    CheckDisplayDevice(key, value);
     return 0;
 }
