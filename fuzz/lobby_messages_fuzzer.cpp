@@ -1,7 +1,8 @@
 // Lobby messages (net/lobby_messages.h) and the lobby's dispatcher (net/lobby.h) that acts on
 // them: a stream of messages from the host, this player, another player or a stranger, of any
-// length the session delivers, never takes the lobby's state out of its ranges nor makes it
-// send a message the session would refuse. The message bodies round-trip through their codecs.
+// length the session delivers, between player lists of any names and identifiers, never takes
+// the lobby's state out of its ranges nor makes it send a message the session would refuse. The
+// message bodies round-trip through their codecs.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fake_sessions.h"
@@ -130,6 +131,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lobby.HandleNextMessage();
         CheckState(lobby, calls);
         if (input.ConsumeBool()) lobby.CycleOptionValue(input.ConsumeIntegralInRange<std::size_t>(0, 3));
+        if (input.ConsumeProbability<float>() < 0.1f) {
+            // The player list the session gives: identifiers and names as the host sent them.
+            calls.players.clear();
+            const auto count = input.ConsumeIntegralInRange<std::size_t>(0, kPlayerListCapacity);
+            for (std::size_t i = 0; i < count && input.remaining_bytes() > 0; ++i) {
+                std::vector<std::uint8_t> record = input.ConsumeBytes<std::uint8_t>(kPlayerInfoSize);
+                record.resize(kPlayerInfoSize);
+                calls.players.push_back(std::move(record));
+            }
+            lobby.RefreshLobbyPlayers();
+            // An empty list only empties the rows' names.
+            Require(calls.players.empty() || lobby.state.players.size() == calls.players.size(),
+                    "a row for every player listed");
+            CheckState(lobby, calls);
+        }
     }
     return 0;
 }
