@@ -113,11 +113,8 @@ void BriefingScreen::ShowScreen(std::int16_t kind) {
     lineCount_ = CountLines(briefingText_);
 
     ClearButtons();
-    Show();
     context_.run.Log("Briefing of " + missionName);
-    ui_.gui.SetFocus(nullptr);
-    BringToFront();
-    ui_.loop().ProcessPendingEvents();
+    ShowOnTop();
     leaveScreen_ = false;
     ui_.loop().RunUntil([this] { return leaveScreen_; });
     Hide();

@@ -1,5 +1,6 @@
 #include "screens/controls_screen.h"
 
+#include "platform/core/letter_case.h"
 #include "platform/core/text_encoding.h"
 #include "screens/controls_layout.h"
 #include "screens/main_menu.h"
@@ -19,12 +20,6 @@ enum Button { kBack = 0, kHouse = 1, kScrollUp = 2, kScrollDown = 3, kDefaults =
 constexpr std::uint32_t kScrollFirstMs = 200;
 constexpr std::uint32_t kScrollRepeatMs = 50;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
 
 ControlsScreen::ControlsScreen(ScreenContext& context)
@@ -35,8 +30,8 @@ ControlsScreen::ControlsScreen(ScreenContext& context)
       messageLabel_(this, L::kMessageLabel, FontStyle{FontFace::Arial, L::kRowPoints, true}, L::kMessageColour,
                     Align::Centre),
       hiddenInput_(this, L::kHiddenInput, FontStyle{FontFace::Arial, L::kRowPoints, false}, {0, 0, 0}, {0, 0, 0}),
-      scrollTimerUp_(context.ui.loop(), kScrollFirstMs, [this] { OnScrollTimerUp(); }),
-      scrollTimerDown_(context.ui.loop(), kScrollFirstMs, [this] { OnScrollTimerDown(); }) {
+      scrollTimerUp_(context.ui.loop(), kScrollFirstMs, [this] { OnScrollTimer(kUp); }),
+      scrollTimerDown_(context.ui.loop(), kScrollFirstMs, [this] { OnScrollTimer(kDown); }) {
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnControlsBackdropMouseMove(); };
     for (int row = 0; row < L::kRows; ++row) {
         action_[row] = std::make_unique<Label>(
@@ -57,8 +52,8 @@ ControlsScreen::ControlsScreen(ScreenContext& context)
     for (int i : {kScrollUp, kScrollDown}) {
         activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnScrollButtonMouseMove(i); };
     }
-    activeButton_[kScrollUp]->onMouseDown = [this](const MouseArgs&) { OnScrollUpMouseDown(); };
-    activeButton_[kScrollDown]->onMouseDown = [this](const MouseArgs&) { OnScrollDownMouseDown(); };
+    activeButton_[kScrollUp]->onMouseDown = [this](const MouseArgs&) { OnScrollMouseDown(kUp); };
+    activeButton_[kScrollDown]->onMouseDown = [this](const MouseArgs&) { OnScrollMouseDown(kDown); };
     for (auto& button : activeButton_) button->onMouseUp = [this](const MouseArgs&) { StopScrolling(); };
     // Stopped when the screen is made; they run only from a scroll button's press.
     StopScrolling();
@@ -75,12 +70,9 @@ void ControlsScreen::Load() {
 
 void ControlsScreen::ShowScreen() {
     if (!loaded_) Load();
-    Show();
-    BringToFront();
     HideMessage();
-    ui_.gui.SetFocus(&hiddenInput_);
-    ui_.loop().ProcessPendingEvents();
-    PlaySound("\\res\\newpage.wav", PlayMode::Async);
+    // Typed keys go to the input field out of sight, so that they reach no visible element.
+    ShowScreenCommon(PlayMode::Async, &hiddenInput_);
 }
 
 void ControlsScreen::ShowList() {
@@ -161,40 +153,28 @@ void ControlsScreen::OnScrollButtonMouseMove(int i) {
     }
 }
 
-void ControlsScreen::OnScrollUpMouseDown() {
-    PlaySound("\\res\\click1.wav", PlayMode::Sync);
-    if (CanScrollUp()) {
-        --topRow_;
-        ShowList();
-    }
-    scrollTimerUp_.SetInterval(kScrollFirstMs);
-    scrollTimerUp_.Start();
-}
-
-void ControlsScreen::OnScrollDownMouseDown() {
-    PlaySound("\\res\\click1.wav", PlayMode::Sync);
-    if (CanScrollDown()) {
-        ++topRow_;
-        ShowList();
-    }
-    scrollTimerDown_.SetInterval(kScrollFirstMs);
-    scrollTimerDown_.Start();
-}
-
-void ControlsScreen::OnScrollTimerUp() {
-    scrollTimerUp_.SetInterval(kScrollRepeatMs);
-    if (!CanScrollUp()) return;
-    --topRow_;
+bool ControlsScreen::ScrollList(int step) {
+    if (step < 0 ? !CanScrollUp() : !CanScrollDown()) return false;
+    topRow_ += step;
     ShowList();
-    PlaySound("\\res\\highlight.wav", PlayMode::Async);
+    return true;
 }
 
-void ControlsScreen::OnScrollTimerDown() {
-    scrollTimerDown_.SetInterval(kScrollRepeatMs);
-    if (!CanScrollDown()) return;
-    ++topRow_;
-    ShowList();
-    PlaySound("\\res\\highlight.wav", PlayMode::Async);
+Timer& ControlsScreen::ScrollTimer(int step) {
+    return step < 0 ? scrollTimerUp_ : scrollTimerDown_;
+}
+
+void ControlsScreen::OnScrollMouseDown(int step) {
+    PlaySound("\\res\\click1.wav", PlayMode::Sync);
+    ScrollList(step);
+    // Held down, the button scrolls again after a pause, then quickly.
+    ScrollTimer(step).SetInterval(kScrollFirstMs);
+    ScrollTimer(step).Start();
+}
+
+void ControlsScreen::OnScrollTimer(int step) {
+    ScrollTimer(step).SetInterval(kScrollRepeatMs);
+    if (ScrollList(step)) PlaySound("\\res\\highlight.wav", PlayMode::Async);
 }
 
 void ControlsScreen::OnRowClick(int row) {

@@ -35,10 +35,12 @@ private:
     void Load();
     void OnActiveButtonClick(int i) override;
     void OnScrollButtonMouseMove(int i);
-    void OnScrollUpMouseDown();
-    void OnScrollDownMouseDown();
-    void OnScrollTimerUp();
-    void OnScrollTimerDown();
+    // The scroll buttons: `step` -1 scrolls up a row, +1 down.
+    static constexpr int kUp = -1, kDown = 1;
+    void OnScrollMouseDown(int step);
+    void OnScrollTimer(int step);
+    bool ScrollList(int step);  // false when the list is at that end already
+    Timer& ScrollTimer(int step);
     void OnRowClick(int row);
     void OnRowMouseMove(int row);
     void OnControlsBackdropMouseMove();

@@ -146,12 +146,7 @@ void MainMenu::OnActiveButtonClick(int i) {
             if (context_.run.settings.database) ClickPart();
             break;
         case kQuit:
-            ui_.loop().ProcessPendingEvents();
-            ClearBulbs();
-            bulbTimer_.Stop();
-            helpTimer_.Stop();
-            HideHelp();
-            PlaySound("\\res\\click1.wav", PlayMode::Sync);
+            ClickPart();
             context_.screens.ExitFrontEnd(true);
             break;
         default:

@@ -94,12 +94,16 @@ void MenuScreen::LoadMenuScreen() {
     ClearBulbs();
 }
 
-void MenuScreen::ShowScreenCommon(PlayMode newPageSound) {
+void MenuScreen::ShowScreenCommon(PlayMode newPageSound, Widget* focus) {
+    ShowOnTop(focus);
+    PlaySound("\\res\\newpage.wav", newPageSound);
+}
+
+void MenuScreen::ShowOnTop(Widget* focus) {
     Show();
-    ui_.gui.SetFocus(nullptr);
+    ui_.gui.SetFocus(focus);
     BringToFront();
     ui_.loop().ProcessPendingEvents();
-    PlaySound("\\res\\newpage.wav", newPageSound);
 }
 
 void MenuScreen::ClearButtons() {

@@ -38,8 +38,11 @@ protected:
     // The load of a menu screen after the common set-up: CurrentIcon -1, CurrentHelp 0, help
     // texts from the text table, every button and bulb dark. ButtonAvailable is set before.
     void LoadMenuScreen();
-    // Show, focus, bring to the front, process pending events, play the new-page sound.
-    void ShowScreenCommon(PlayMode newPageSound);
+    // What every ShowScreen does: ShowOnTop, then the new-page sound.
+    void ShowScreenCommon(PlayMode newPageSound, Widget* focus = nullptr);
+    // Show, give `focus` the keyboard (none: the background window, where Escape is handled),
+    // bring to the front and process pending events.
+    void ShowOnTop(Widget* focus = nullptr);
 
     // Handlers of the shared controls.
     void OnActiveButtonMouseMove(int i);
