@@ -18,7 +18,8 @@ FrontEnd::FrontEnd(FrontEndServices services, std::string commandLine)
       support_(services_.window),
       sounds_(services_.sound, run_.paths.frontEndDir),
       backgrounds_(services_.gui, [this] { return ExitFrontEnd(true); }),
-      ui_{services_.gui, services_.images, sounds_, backgrounds_, run_.texts},
+      ui_{services_.gui, services_.images, sounds_,
+          backgrounds_,  run_.texts,       [this](std::string_view line) { run_.Log(line); }},
       dialogs_(ui_),
       context_{ui_, dialogs_, run_, support_, *this, services_.systemMessage} {
     run_.commandLine = std::move(commandLine);

@@ -209,6 +209,7 @@ void ControlsScreen::BindControl(int e, const std::string& name) {
     if (EqualsIgnoringCase(name, "DEL")) {
         entry.userAction = "None";
         entry.secondUserAction.clear();
+        context_.run.Log("Controls: " + entry.name + " cleared");
         return;
     }
     // The same input may be bound to several controls: the player is only told.
@@ -223,6 +224,7 @@ void ControlsScreen::BindControl(int e, const std::string& name) {
         entry.secondUserAction = entry.userAction;
         entry.userAction = name;
     }
+    context_.run.Log("Controls: " + entry.name + " bound to " + name);
 }
 
 void ControlsScreen::OnActiveButtonClick(int i) {

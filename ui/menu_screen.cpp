@@ -100,6 +100,7 @@ void MenuScreen::ShowScreenCommon(PlayMode newPageSound, Widget* focus) {
 }
 
 void MenuScreen::ShowOnTop(Widget* focus) {
+    ui_.log(std::string("Screen: ") + layout_.artStem);
     Show();
     ui_.gui.SetFocus(focus);
     BringToFront();

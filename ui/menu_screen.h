@@ -41,7 +41,7 @@ protected:
     // What every ShowScreen does: ShowOnTop, then the new-page sound.
     void ShowScreenCommon(PlayMode newPageSound, Widget* focus = nullptr);
     // Show, give `focus` the keyboard (none: the background window, where Escape is handled),
-    // bring to the front and process pending events.
+    // bring to the front and process pending events. Logs the screen's name ("Screen: options").
     void ShowOnTop(Widget* focus = nullptr);
 
     // Handlers of the shared controls.

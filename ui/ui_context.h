@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/sound.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ struct UiContext {
     MenuSounds& sounds;
     BackgroundWindows& backgrounds;
     const TextTable& texts;
+    // Writes a line to the front end's log when logging is on: which screen and dialog the player
+    // is in, for whoever reads the log after a problem (and for the end-to-end tests, which wait
+    // on it).
+    std::function<void(std::string_view line)> log;
 
     EventLoop& loop() const { return gui.loop(); }
 };

@@ -8,64 +8,40 @@ source "$(dirname "$0")/xvfb_session.sh"
 export ALTAVEX_LAUNCH_RECORD="$work/launch.rec"
 export ALTAVEX_RETURN_RECORD="$work/return.rec"
 cd "$work/install"
-[ -x korvane ] || { echo "korvane is not built in $install_dir"; exit 1; }
+[ -x korvane ] || fail "korvane is not built in $install_dir"
+use_recording_game
 
-fail() { echo "$1"; exit 1; }
-
-# The game, as the front end starts it: keeps a copy of its launch record, then flies headless.
-cat > flygame <<SCRIPT
-#!/bin/sh
-cp "\$ALTAVEX_LAUNCH_RECORD" "$work/launch.copy"
-exec ./korvane --headless "\$@"
-SCRIPT
-chmod +x flygame
-sed -i 's/^file=korvane$/file=flygame/' frontkor.ini
-grep -q '^file=flygame$' frontkor.ini || fail "frontkor.ini does not name the game as expected"
-rm -f frontend.log
-
-./frontkor &
-app_pid=$!
+start_front_end
 window="$(wait_for_window)"
-briefings() { grep -c "^.*Briefing of $1" frontend.log || true; }
 
+mark_log
 click_at "$window" 118 161            # main menu: campaign
-briefing_up() { [ "$(briefings dover_patrol.msn)" -ge 1 ]; }
 pass_movie "$window" 1 || fail "the briefing movie did not end"
-eventually briefing_up || fail "the campaign briefing did not come up"
+wait_for_log "Briefing of dover_patrol.msn" || fail "the campaign briefing did not come up"
 click_at "$window" 215 325            # AI level: 1 -> 2
-eventually grep -q "^difficulty= 2" frontkor.ini || fail "difficulty was not written"
+difficulty_written() { grep -q "^difficulty= 2" frontkor.ini; }
+wait_until "$patience" "difficulty in frontkor.ini" difficulty_written || fail "difficulty was not written"
 click_at "$window" 387 429            # start
-wait_for_end "$app_pid" || true
-status="$end_status"
-app_pid=""
-[ "$status" = "0" ] || fail "the front end ended with $status after the launch"
+expect_clean_end "after the launch"
 
-int_at() { od -An -t d4 -j "$1" -N 4 "$work/launch.copy" | tr -d ' '; }
-text_at() { dd if="$work/launch.copy" bs=1 skip="$1" count="$2" status=none | tr -d '\0'; }
-for _ in $(seq 100); do [ -s "$work/launch.copy" ] && break; sleep 0.1; done
-[ "$(stat -c %s "$work/launch.copy")" = "5544" ] || fail "the game got no launch record"
-check() { [ "$2" = "$3" ] || fail "launch record: $1 is '$2', expected '$3'"; }
-check "mission" "$(text_at 548 256 | tr -s ' ')" "dover_patrol.msn "
-check "game mode" "$(int_at 4108)" 0
-check "aircraft" "$(int_at 4084)" -1
-check "difficulty" "$(int_at 4048)" 2
-check "realism" "$(int_at 4052)" 1
-check "recording" "$(int_at 4060)" 0
+wait_for_launch_record
+check "launch record: mission" "$(text_at 548 256 | tr -s ' ')" "dover_patrol.msn "
+check "launch record: game mode" "$(int_at 4108)" 0
+check "launch record: aircraft" "$(int_at 4084)" -1
+check "launch record: difficulty" "$(int_at 4048)" 2
+check "launch record: realism" "$(int_at 4052)" 1
+check "launch record: recording" "$(int_at 4060)" 0
 
 # The game has started the front end again, in the main menu.
 window="$(wait_for_window 2)"
 app_pid="$(xdotool getwindowpid "$window")"
 grep -q "going to... MAIN MENU" frontend.log || fail "the main menu was not reached"
 
+mark_log
 click_at "$window" 320 400            # main menu: instant action
-instant_up() { [ "$(briefings convoy_strike.msn)" -ge 1 ]; }
 pass_movie "$window" 2 || fail "the instant-action briefing movie did not end"
-eventually instant_up || fail "the instant-action briefing did not come up"
-click_at "$window" 45 439             # back to the main menu
-xdotool key --window "$window" Escape
-sleep 0.4
-click_at "$window" 221 297            # the quit question's tick
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the front end did not end"
-app_pid=""
+wait_for_log "Briefing of convoy_strike.msn" || fail "the instant-action briefing did not come up"
+click_then_log "$window" 45 439 '^Screen: mainmenu' || fail "the briefing did not lead back to the main menu"
+key_then_log "$window" Escape "$message_box_open" || fail "Escape did not ask the quit question"
+answer_quit_with_tick "$window"
 echo "briefing round trip: ok"

@@ -50,13 +50,10 @@ log_of() { echo "$work/$([ "$1" = Ann ] && echo install || echo second)/frontend
 # Waits until the player's log has N lines (default 1) matching the pattern (grep -E), for up to
 # 30 s.
 await_log() {
-  local who="$1" pattern="$2" count="${3:-1}" log found
+  local who="$1" pattern="$2" count="${3:-1}" log
   log="$(log_of "$who")"
-  for _ in $(seq 600); do
-    found="$(grep -cE "$pattern" "$log" 2>/dev/null || true)"
-    [ "${found:-0}" -ge "$count" ] && return 0
-    sleep 0.05
-  done
+  logged() { [ "$(grep -cE "$pattern" "$log" 2>/dev/null || true)" -ge "$count" ]; }
+  wait_until "$patience" "$who's log" logged && return 0
   echo "$who's front end never logged /$pattern/ ($count times); the end of its log:" >&2
   tail -n 15 "$log" >&2 || true
   exit 1
@@ -150,8 +147,9 @@ int_at() { od -An -t d4 -j "$2" -N 4 "$work/$1.launch" | tr -d ' '; }
 # The option string: the blank-padded text at 4120.
 options_of() { dd if="$work/$1.launch" bs=1 skip=4120 count=1024 status=none | tr -d '\0' | sed 's/ *$//'; }
 check() { [ "$2" = "$3" ] || { echo "$1 is '$2', expected '$3'"; exit 1; }; }
+game_told_options() { grep -q '^Options: ' "$work/$1.game" 2>/dev/null; }
 for who in Ann Bob; do
-  for _ in $(seq 600); do grep -q '^Options: ' "$work/$who.game" 2>/dev/null && break; sleep 0.05; done
+  wait_until "$patience" "$who's game" game_told_options "$who" || true
   [ "$(stat -c %s "$work/$who.launch" 2>/dev/null)" = "5544" ] || { echo "$who's game got no launch record"; exit 1; }
   check "$who's network game" "$(int_at "$who" 804)" 1
   check "$who's game mode" "$(int_at "$who" 4108)" 3
@@ -165,20 +163,17 @@ game_options="$(sed -n 's/^Options: //p' "$work/Ann.game")"
 check "the options Ann's game shows" "$game_options" "$ann_options"
 
 # The games end their flights and start the front ends again, which come up in the main menu;
-# both are ended through the quit question (Escape, then the tick until the program has gone).
+# both are ended through the quit question (Escape, then the tick).
 quit() {
   local who="$1" window pid
   window="$("as_${who,,}" wait_for_window 2)"
   pid="$("as_${who,,}" xdotool getwindowpid "$window")"
-  "as_${who,,}" xdotool key --window "$window" Escape
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    "as_${who,,}" click "$window" 221 297 2>/dev/null || true
-    sleep 0.3
-  done
-  echo "$who's front end did not end through the quit question"
+  "as_${who,,}" key_then_log "$window" Escape "$message_box_open" || fail "$who's front end did not ask the quit question"
+  "as_${who,,}" click_at "$window" 221 297
+  ended() { ! kill -0 "$pid" 2>/dev/null; }
+  wait_until "$patience" "$who's front end to end" ended && return 0
   kill "$pid" 2>/dev/null
-  exit 1
+  fail "$who's front end did not end through the quit question"
 }
 quit Ann
 quit Bob

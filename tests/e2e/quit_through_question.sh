@@ -7,23 +7,17 @@ source "$(dirname "$0")/xvfb_session.sh"
 cd "$work/install"
 rm -f controls.ini
 touch -d "2000-01-01" frontkor.ini
-./frontkor &
-app_pid=$!
+start_front_end
 window="$(wait_for_window)"
 
 # Exit button, then the cross: still running.
-click_at "$window" 595 439
-click_at "$window" 260 297
-kill -0 "$app_pid" || { echo "the cross ended the program"; exit 1; }
+click_then_log "$window" 595 439 "$message_box_open" || fail "the exit button did not ask the quit question"
+click_then_log "$window" 420 297 "$message_box_closed with the cross" || fail "the cross did not close the quit question"
+kill -0 "$app_pid" || fail "the cross ended the program"
 
 # Escape, then the tick: the end, with settings and controls written.
-xdotool key --window "$window" Escape
-sleep 0.4
-click_at "$window" 221 297
-wait_for_end "$app_pid" || true
-status="$end_status"
-app_pid=""
-[ "$status" = "0" ] || { echo "exit status $status"; exit 1; }
-grep -q "// Controls used in Korvane" controls.ini || { echo "controls.ini was not written"; exit 1; }
-[ "$(find frontkor.ini -newermt 2001-01-01)" ] || { echo "frontkor.ini was not written"; exit 1; }
+key_then_log "$window" Escape "$message_box_open" || fail "Escape did not ask the quit question"
+answer_quit_with_tick "$window"
+grep -q "// Controls used in Korvane" controls.ini || fail "controls.ini was not written"
+[ "$(find frontkor.ini -newermt 2001-01-01)" ] || fail "frontkor.ini was not written"
 echo "quit through the question: ok"

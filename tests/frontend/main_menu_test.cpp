@@ -127,6 +127,22 @@ TEST_F(MainMenuTest, ExitButtonAsksAndTheCrossKeepsEverything) {
     EXPECT_EQ(sound.Count("click1.wav"), 2u);
 }
 
+// The log tells where the player went: which dialog opened and how it closed, which screen came
+// up. Whoever reads it after a problem relies on it, and so do the end-to-end tests.
+TEST_F(MainMenuTest, TheLogSaysWhichDialogAndScreenThePlayerWentThrough) {
+    ClickAt(595, 439);
+    input.Advance(10);
+    ClickAt(MessageBoxButton(2).first, MessageBoxButton(2).second);
+    const auto [optionsX, optionsY] = Centre(kMainMenuButtons[6].button);
+    ClickAt(optionsX, optionsY);
+    EXPECT_EQ(Run(), -1);
+    const std::string log = installation.ReadFile("frontend.log");
+    const std::string expected = "Message box: " + frontEnd->run().texts[71] +
+                                 "\nMessage box closed with the cross\n"
+                                 "Screen: options\n";
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+}
+
 TEST_F(MainMenuTest, TheTickSavesSettingsAndControlsAndEnds) {
     std::filesystem::remove(installation.dir() / "controls.ini");
     frontEnd->run().settings.soundvolume = 3;
