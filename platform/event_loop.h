@@ -49,6 +49,9 @@ public:
 
     // Queues `task` to run on the loop's thread and wakes the wait. Safe from any thread.
     void Post(Task task);
+    // Shows every SDL event to `observer` before the loop handles it (EventSource::SetRawObserver);
+    // null removes it.
+    void SetRawObserver(RawEventObserver observer) { source_.SetRawObserver(std::move(observer)); }
 
     const Clock& clock() const { return clock_; }
     // How many timers are running: an idle screen has none.

@@ -68,6 +68,28 @@ std::optional<InputEvent> Translate(const SDL_Event& e) {
 
 }  // namespace
 
+void EventSource::SetRawObserver(RawEventObserver observer) {
+    observer_ = std::move(observer);
+    if (observer_ || later_.empty()) return;
+    const std::vector<SDL_Event> later = std::move(later_);
+    later_.clear();
+    PutBack(later);
+}
+
+bool EventSource::Offer(const SDL_Event& event) {
+    if (!observer_) return true;
+    switch (observer_(event)) {
+        case RawEventUse::Pass:
+            return true;
+        case RawEventUse::Later:
+            later_.push_back(event);
+            return false;
+        case RawEventUse::Taken:
+            return false;
+    }
+    return false;
+}
+
 namespace {
 
 // One event type of SDL's user range for the whole process, whatever the number of sources.
@@ -104,6 +126,8 @@ std::optional<InputEvent> SdlEventSource::WaitEvent(std::optional<std::uint64_t>
             if (!got) return std::nullopt;
         }
         if (e.type == wakeType_) return std::nullopt;
+        // The loop looks again at what the observer may have ended.
+        if (!Offer(e)) return std::nullopt;
         if (auto event = Translate(e)) return event;
     }
 }
@@ -113,14 +137,41 @@ std::optional<InputEvent> SdlEventSource::PollEvent() {
     while (SDL_PollEvent(&e)) {
         // A wake-up has done its work once the loop polls: the posted tasks run at every round.
         if (e.type == wakeType_) continue;
+        // The events after one the observer took wait for the loop to look again.
+        if (!Offer(e)) return std::nullopt;
         if (auto event = Translate(e)) return event;
     }
     return std::nullopt;
 }
 
+void SdlEventSource::PutBack(const std::vector<SDL_Event>& events) {
+    // SDL can only add to the end of its queue: take what is queued and add it again behind.
+    std::vector<SDL_Event> queued(64);
+    int taken;
+    std::vector<SDL_Event> all(events);
+    while ((taken = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
+                                   SDL_LASTEVENT)) > 0)
+        all.insert(all.end(), queued.begin(), queued.begin() + taken);
+    for (SDL_Event& event : all) SDL_PushEvent(&event);
+}
+
 ScriptedEventSource& ScriptedEventSource::Push(InputEvent event) {
     steps_.emplace_back(std::move(event));
     return *this;
+}
+
+ScriptedEventSource& ScriptedEventSource::PushSdl(const SDL_Event& event) {
+    steps_.emplace_back(event);
+    return *this;
+}
+
+void ScriptedEventSource::PutBack(const std::vector<SDL_Event>& events) {
+    for (auto it = events.rbegin(); it != events.rend(); ++it) steps_.emplace_front(*it);
+}
+
+std::optional<InputEvent> ScriptedEventSource::FromSdl(const SDL_Event& event) {
+    if (!Offer(event)) return std::nullopt;
+    return Translate(event);
 }
 
 ScriptedEventSource& ScriptedEventSource::Advance(std::uint64_t ms) {
@@ -155,14 +206,18 @@ std::optional<InputEvent> ScriptedEventSource::WaitEvent(std::optional<std::uint
         clock_.Advance(target - clock_.NowMs());
         return std::nullopt;
     }
+    if (auto* sdl = std::get_if<SDL_Event>(&step)) return FromSdl(*sdl);
+    if (Observed()) throw std::logic_error("the script gave an input event while SDL's events were observed");
     return std::get<InputEvent>(std::move(step));
 }
 
 std::optional<InputEvent> ScriptedEventSource::PollEvent() {
-    if (steps_.empty() || !std::holds_alternative<InputEvent>(steps_.front())) return std::nullopt;
-    InputEvent event = std::get<InputEvent>(std::move(steps_.front()));
+    if (steps_.empty() || std::holds_alternative<std::uint64_t>(steps_.front())) return std::nullopt;
+    Step step = std::move(steps_.front());
     steps_.pop_front();
-    return event;
+    if (auto* sdl = std::get_if<SDL_Event>(&step)) return FromSdl(*sdl);
+    if (Observed()) throw std::logic_error("the script gave an input event while SDL's events were observed");
+    return std::get<InputEvent>(std::move(step));
 }
 
 }  // namespace altavex

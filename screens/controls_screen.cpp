@@ -8,6 +8,7 @@
 #include "ui/background_window.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace altavex {
 
@@ -24,7 +25,6 @@ constexpr std::uint32_t kScrollRepeatMs = 50;
 
 ControlsScreen::ControlsScreen(ScreenContext& context)
     : MenuScreen(context.ui, kControlsLayout),
-      captureControl([&context] { return context.support.CaptureControl(); }),
       context_(context),
       message_(this, L::kMessage),
       messageLabel_(this, L::kMessageLabel, FontStyle{FontFace::Arial, L::kRowPoints, true}, L::kMessageColour,
@@ -189,7 +189,7 @@ void ControlsScreen::OnRowClick(int row) {
     SetEscape(false);
 
     std::string name;
-    while (name.empty()) name = captureControl();
+    while (name.empty()) name = CaptureControl();
     if (EqualsIgnoringCase(name, "ESC")) {
         HideMessage();
         ui_.gui.RedrawIfDirty();
@@ -201,6 +201,28 @@ void ControlsScreen::OnRowClick(int row) {
     HideMessage();
     BindControl(entry, name);
     ShowList();
+}
+
+std::string ControlsScreen::CaptureControl() {
+    const auto capture = context_.support.BeginControlCapture();
+    if (!capture) return "Error";
+    // Timers tick and the window is drawn while the player chooses; the capture sees every event
+    // first and lets through only what is the program's (a close request once it has ended).
+    std::optional<std::string> name;
+    EventLoop& loop = ui_.loop();
+    loop.SetRawObserver([&](const SDL_Event& event) {
+        ControlCaptureSession::Step step = capture->Take(event);
+        const bool ended = step.name.has_value();
+        if (ended) name = std::move(step.name);
+        if (!step.forProgram) return RawEventUse::Taken;
+        return ended ? RawEventUse::Later : RawEventUse::Pass;
+    });
+    struct Unobserve {
+        EventLoop& loop;
+        ~Unobserve() { loop.SetRawObserver(nullptr); }
+    } unobserve{loop};
+    loop.RunUntil([&] { return name.has_value(); });
+    return *name;
 }
 
 void ControlsScreen::BindControl(int e, const std::string& name) {

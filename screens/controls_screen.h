@@ -8,7 +8,6 @@
 #include "ui/menu_screen.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,10 +18,6 @@ public:
     explicit ControlsScreen(ScreenContext& context);
 
     void ShowScreen();
-
-    // Waits for one input and returns its name; "Error" when the capture failed, empty when no
-    // input was made. The support library's capture unless a test puts its own here.
-    std::function<std::string()> captureControl;
 
     // What tests look at.
     std::int16_t TopRow() const { return topRow_; }
@@ -55,6 +50,9 @@ private:
     bool CanScrollUp() const { return topRow_ > 0; }
     bool CanScrollDown() const;
     void BindControl(int entry, const std::string& name);
+    // Waits, inside the program's loop, for one input and returns its name: "Error" when the
+    // capture failed, empty when the input has no name.
+    std::string CaptureControl();
 
     ScreenContext& context_;
     std::array<std::unique_ptr<Label>, 12> action_;
@@ -67,8 +65,5 @@ private:
     std::int16_t topRow_ = 0;
     bool loaded_ = false;
 };
-
-// The support library's capture: GetControl with the front end's window, then GetControlName.
-std::string CaptureControl(ScreenContext& context);
 
 }  // namespace altavex

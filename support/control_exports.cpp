@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::size_t kControlNameSize = 255;
 
-// Devices opened by a capture stay open for the next one. Never destroyed: closing them after
-// SDL has shut down would touch freed devices.
+// The one capture of the program. Never destroyed: a capture abandoned without its end would
+// otherwise close devices after SDL has shut down.
 altavex::ControlCapture& Capture() {
     static auto* capture = new altavex::ControlCapture;
     return *capture;
@@ -30,6 +30,30 @@ int32_t GetControl(void* window, int32_t* input, int32_t* extra) {
     *input = captured->input;
     *extra = captured->extra;
     return 1;
+}
+
+int32_t BeginControlCapture(void* window) {
+    if (window == nullptr) return 0;
+    const Uint32 windowId = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+    if (windowId == 0) return 0;
+    Capture().Begin(windowId);
+    return 1;
+}
+
+int32_t TakeControlEvent(const void* event, int32_t* input, int32_t* extra) {
+    if (event == nullptr) return 0;
+    const auto outcome = Capture().Take(*static_cast<const SDL_Event*>(event));
+    int32_t result = outcome.forProgram ? KORSUPPORT_FOR_PROGRAM : 0;
+    if (outcome.control && input != nullptr && extra != nullptr) {
+        *input = outcome.control->input;
+        *extra = outcome.control->extra;
+        result |= KORSUPPORT_CAPTURED;
+    }
+    return result;
+}
+
+void EndControlCapture(void) {
+    Capture().End();
 }
 
 int32_t GetControlName(int32_t input, char* name) {

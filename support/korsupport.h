@@ -105,6 +105,21 @@ KORSUPPORT_API int32_t MidiGetDevices(char* outputNames, char* secondTable, int3
  * as the Escape key does and stays queued for the program. 0 on failure. */
 KORSUPPORT_API int32_t GetControl(void* window, int32_t* input, int32_t* extra);
 
+/* The same capture inside the caller's own event loop, for a program that goes on drawing and
+ * running its timers while the player chooses. BeginControlCapture opens the joysticks and game
+ * controllers for a capture in `window` (an SDL_Window*); 0 on failure. The caller then shows
+ * TakeControlEvent each SDL_Event it takes from SDL's queue, until the result has
+ * KORSUPPORT_CAPTURED: *input and *extra then hold the input, as GetControl gives them. A result
+ * with KORSUPPORT_FOR_PROGRAM is an event for the caller to handle (window events, quit requests,
+ * its own events); a request to close has both, as the Escape key, and is best handled once the
+ * capture is over. Any other event the capture used or dropped. EndControlCapture closes the
+ * devices and releases SDL's joystick subsystems again, when the capture is over or abandoned. */
+#define KORSUPPORT_CAPTURED 1
+#define KORSUPPORT_FOR_PROGRAM 2
+KORSUPPORT_API int32_t BeginControlCapture(void* window);
+KORSUPPORT_API int32_t TakeControlEvent(const void* event, int32_t* input, int32_t* extra);
+KORSUPPORT_API void EndControlCapture(void);
+
 /* Writes the name of a captured input into a buffer of 255 ("A", "F1", "SPACE", "ESC", "DEL",
  * "MOUSE LEFT", "JOY1 BUTTON 3", "JOY1 AXIS X", "JOY1 HAT UP", "PAD1 BUTTON A"); names never hold
  * a comma. An input that is none gives an empty name and 0; otherwise 1. */

@@ -137,15 +137,28 @@ SupportLibrary::FromGame SupportLibrary::FrontEndParams() {
     return fromGame;
 }
 
-std::string SupportLibrary::CaptureControl() {
+std::unique_ptr<ControlCaptureSession> SupportLibrary::BeginControlCapture() {
+    if (::BeginControlCapture(window_) == 0) return nullptr;
+    return std::make_unique<ControlCaptureSession>();
+}
+
+ControlCaptureSession::~ControlCaptureSession() {
+    EndControlCapture();
+}
+
+ControlCaptureSession::Step ControlCaptureSession::Take(const SDL_Event& event) {
     std::int32_t input = 0, extra = 0;
-    if (GetControl(window_, &input, &extra) == 0) return "Error";
+    const std::int32_t result = TakeControlEvent(&event, &input, &extra);
+    Step step;
+    step.forProgram = (result & KORSUPPORT_FOR_PROGRAM) != 0;
+    if ((result & KORSUPPORT_CAPTURED) == 0) return step;
     char buffer[kControlNameSize];
     std::memset(buffer, ' ', sizeof buffer);
     GetControlName(input, buffer);
     const char* end = static_cast<const char*>(std::memchr(buffer, '\0', sizeof buffer));
-    if (end == nullptr) return {};
-    return Cp1252ToUtf8(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    step.name =
+        end == nullptr ? std::string() : Cp1252ToUtf8(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    return step;
 }
 
 }  // namespace altavex

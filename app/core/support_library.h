@@ -10,13 +10,35 @@
 #include "support/records/mission_info_record.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace altavex {
+
+// A control capture that waits inside the program's own loop: begun by
+// SupportLibrary::BeginControlCapture, which opens the joysticks and game controllers, shown each
+// SDL event the loop takes meanwhile, and ended, the devices closed, when it goes.
+class ControlCaptureSession {
+public:
+    ControlCaptureSession() = default;
+    ~ControlCaptureSession();
+    ControlCaptureSession(const ControlCaptureSession&) = delete;
+    ControlCaptureSession& operator=(const ControlCaptureSession&) = delete;
+
+    // What one event meant for the capture.
+    struct Step {
+        // The name of the input made, when the event was one: the capture is over. Empty when
+        // the input has no name.
+        std::optional<std::string> name;
+        bool forProgram = false;  // the program handles the event (a close request: after the capture)
+    };
+    Step Take(const SDL_Event& event);
+};
 
 class SupportLibrary {
 public:
@@ -59,9 +81,9 @@ public:
     };
     FromGame FrontEndParams();
 
-    // Waits for the next input the player makes and returns its name: "Error" when the capture
-    // failed, empty when the input has no name.
-    std::string CaptureControl();
+    // Starts capturing the next input the player makes in the window; null when the capture
+    // cannot start (the name is then "Error").
+    std::unique_ptr<ControlCaptureSession> BeginControlCapture();
 
 private:
     SDL_Window* window_;

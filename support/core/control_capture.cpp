@@ -9,6 +9,7 @@ namespace altavex {
 namespace {
 
 constexpr int kHatsPerCode = 16;
+constexpr Uint32 kSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
 bool KeptForTheProgram(const SDL_Event& event) {
     switch (event.type) {
@@ -38,16 +39,23 @@ bool BeyondDeadZone(int value, int resting) {
 
 }  // namespace
 
-void ControlCapture::StartSubsystems() {
-    constexpr Uint32 kSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
-    if (SDL_WasInit(kSubsystems) != kSubsystems) {
-        // Whatever was open went with the subsystem that closed it.
-        devices_.clear();
-        if (SDL_InitSubSystem(kSubsystems) != 0) return;
-    }
+void ControlCapture::Begin(std::uint32_t windowId) {
+    End();
+    windowId_ = windowId;
+    capturing_ = true;
+    // SDL counts its starts: this start and End's release leave alone whatever others started.
+    subsystemsStarted_ = SDL_InitSubSystem(kSubsystems) == 0;
+    if (!subsystemsStarted_) return;
     SDL_JoystickEventState(SDL_ENABLE);
     SDL_GameControllerEventState(SDL_ENABLE);
-    started_ = true;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenDevice(i);
+}
+
+void ControlCapture::End() {
+    while (!devices_.empty()) CloseDevice(devices_.begin()->first);
+    if (subsystemsStarted_) SDL_QuitSubSystem(kSubsystems);
+    subsystemsStarted_ = false;
+    capturing_ = false;
 }
 
 void ControlCapture::OpenDevice(int deviceIndex) {
@@ -103,7 +111,7 @@ int ControlCapture::DeviceNumber(SDL_JoystickID id) const {
     return -1;
 }
 
-std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event, std::uint32_t windowId) {
+std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event) {
     const auto made = [](ControlKind kind, int device, int code, std::int32_t extra) -> std::optional<CapturedControl> {
         const std::int32_t input = EncodeControl({kind, device, code});
         if (input == 0) return std::nullopt;
@@ -121,12 +129,12 @@ std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event,
 
     switch (event.type) {
         case SDL_KEYDOWN: {
-            if (event.key.windowID != windowId || event.key.repeat != 0) return std::nullopt;
+            if (event.key.windowID != windowId_ || event.key.repeat != 0) return std::nullopt;
             const int code = KeyCodeToControlCode(event.key.keysym.sym);
             return code == 0 ? std::nullopt : made(ControlKind::Key, 0, code, event.key.keysym.mod);
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.windowID != windowId) return std::nullopt;
+            if (event.button.windowID != windowId_) return std::nullopt;
             return made(ControlKind::MouseButton, 0, event.button.button, event.button.clicks);
         case SDL_JOYBUTTONDOWN:
             if (joystickDevice(event.jbutton.which) == nullptr) return std::nullopt;
@@ -167,31 +175,27 @@ std::optional<CapturedControl> ControlCapture::Interpret(const SDL_Event& event,
     }
 }
 
-std::optional<CapturedControl> ControlCapture::WaitForControl(std::uint32_t windowId) {
-    StartSubsystems();
-    if (started_) {
-        for (auto it = devices_.begin(); it != devices_.end();) {
-            const SDL_JoystickID id = it->first;
-            ++it;
-            if (!SDL_JoystickGetAttached(devices_[id].joystick)) CloseDevice(id);
-        }
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenDevice(i);
-        for (auto& [id, device] : devices_) NoteRestingAxes(device);
+ControlCapture::Outcome ControlCapture::Take(const SDL_Event& event) {
+    if (!capturing_) return {std::nullopt, true};
+    if (KeptForTheProgram(event)) {
+        if (!RequestsClose(event)) return {std::nullopt, true};
+        return {CapturedControl{EncodeControl({ControlKind::Key, 0, KeyCodeToControlCode(SDLK_ESCAPE)}), 0}, true};
     }
+    return {Interpret(event), false};
+}
 
+std::optional<CapturedControl> ControlCapture::WaitForControl(std::uint32_t windowId) {
+    Begin(windowId);
     std::vector<SDL_Event> kept;
     std::optional<CapturedControl> result;
     SDL_Event event;
     while (!result) {
         if (SDL_WaitEvent(&event) == 0) break;
-        if (KeptForTheProgram(event)) {
-            kept.push_back(event);
-            if (RequestsClose(event))
-                result = CapturedControl{EncodeControl({ControlKind::Key, 0, KeyCodeToControlCode(SDLK_ESCAPE)}), 0};
-            continue;
-        }
-        result = Interpret(event, windowId);
+        Outcome outcome = Take(event);
+        if (outcome.forProgram) kept.push_back(event);
+        result = outcome.control;
     }
+    End();
     for (SDL_Event& back : kept) SDL_PushEvent(&back);
     return result;
 }

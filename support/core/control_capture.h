@@ -1,17 +1,21 @@
 // Waiting for the one input a player makes to bind it to a game control: a key or mouse button
 // in the front end's window, a joystick button, hat or axis, or a game controller's button or
-// axis. The wait reads SDL's event queue itself; nothing else of the program runs meanwhile.
+// axis. A capture runs from Begin to End; the caller's own event loop shows Take each event it
+// takes from SDL's queue meanwhile, so that its timers tick and its window is drawn. (WaitForControl
+// does the same with a wait of its own, for a caller that has nothing else to do.)
 //
-// Joysticks and game controllers are opened when the capture starts and as they are attached
-// during a wait, and stay open; a device that SDL knows as a game controller is read through its
-// controller events only. An axis counts once it has moved more than the dead zone away from
+// Begin starts SDL's joystick and game-controller subsystems and opens the devices attached; more
+// are opened as they are attached during the capture. End closes them and releases the
+// subsystems again: with a joystick open SDL's wait would poll instead of sleeping, for the rest
+// of the run. A device that SDL knows as a game controller is read through its controller events
+// only. An axis counts once it has moved more than the dead zone away from
 // where it rested when the wait began (a throttle may rest at one end). Held keys repeating do
 // not count.
 //
-// Events that are not inputs for the capture: window events and quit requests are put back on
-// the queue when the wait ends, so the program still sees them; a close or quit request ends the
-// wait as the Escape key does, so that the program can ask its quit question. Everything else
-// that arrives during the wait (mouse moves, key releases, typed text) is dropped.
+// Events that are not inputs for the capture: window events, quit requests and the program's own
+// events are the program's; a close or quit request also ends the capture as the Escape key does,
+// so that the program can ask its quit question once the capture is over. Everything else that
+// arrives during the capture (mouse moves, key releases, typed text) is dropped.
 #pragma once
 
 #include <SDL.h>
@@ -38,8 +42,21 @@ public:
     ControlCapture(const ControlCapture&) = delete;
     ControlCapture& operator=(const ControlCapture&) = delete;
 
-    // Waits for the next input made in the window with this SDL window id; nothing when SDL's
-    // queue fails.
+    // Starts a capture of the input made in the window with this SDL window id. Without a
+    // joystick subsystem (SDL could not start it) keys and mouse buttons are still captured.
+    void Begin(std::uint32_t windowId);
+    // What one event of SDL's queue means for the capture under way.
+    struct Outcome {
+        std::optional<CapturedControl> control;  // the capture is over: this was the input
+        bool forProgram = false;                 // the program handles the event
+    };
+    Outcome Take(const SDL_Event& event);
+    // Closes the devices and releases what Begin started. Harmless when no capture is under way.
+    void End();
+    bool Capturing() const { return capturing_; }
+
+    // Begin, a wait on SDL's queue until the input is made, End. The program's events go back on
+    // the queue when the wait ends. Nothing when SDL's queue fails.
     std::optional<CapturedControl> WaitForControl(std::uint32_t windowId);
 
     // How many joysticks and controllers are open.
@@ -52,18 +69,18 @@ private:
         std::vector<std::int16_t> restingAxes;     // joystick axes, or controller axes
     };
 
-    // Starts the joystick subsystems when nobody has, forgetting devices of an earlier start.
-    void StartSubsystems();
     void OpenDevice(int deviceIndex);
     void CloseDevice(SDL_JoystickID id);
     void NoteRestingAxes(Device& device) const;
     // The device's number among the devices of its sort (joysticks or controllers), from 0.
     int DeviceNumber(SDL_JoystickID id) const;
     // What an event means for the capture; nothing when it is no input to take.
-    std::optional<CapturedControl> Interpret(const SDL_Event& event, std::uint32_t windowId);
+    std::optional<CapturedControl> Interpret(const SDL_Event& event);
 
     std::map<SDL_JoystickID, Device> devices_;
-    bool started_ = false;
+    std::uint32_t windowId_ = 0;
+    bool capturing_ = false;
+    bool subsystemsStarted_ = false;
 };
 
 }  // namespace altavex

@@ -88,7 +88,7 @@ FrontEndTest::~FrontEndTest() {
 int FrontEndTest::Start(const std::string& commandLine) {
     frontEnd = std::make_unique<FrontEnd>(
         FrontEndServices{clock, loop, gui, sound, images,
-                         [this](const std::string& text) { systemMessages.push_back(text); }, nullptr, nullptr,
+                         [this](const std::string& text) { systemMessages.push_back(text); }, window, nullptr,
                          [this](const std::string& text) { movieWarnings.push_back(text); }, lobbySessions},
         commandLine);
     // A normal start shows the intro's pictures until their time runs out: unless a step answers

@@ -2,6 +2,7 @@
 #include "platform/event_loop.h"
 #include "platform/event_source.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +106,42 @@ TEST(EventLoopPostTest, PostFromAnotherThreadWakesTheSleepingLoop) {
     worker.join();
     EXPECT_EQ(results, 3);
     EXPECT_TRUE(onLoopThread);
+}
+
+// A raw observer on the real SDL queue: what it takes never reaches the loop; what it keeps for
+// later comes back, in order, in front of what is queued once the observer is gone.
+TEST(EventLoopRawObserverTest, TakenEventsStayAwayAndKeptOnesComeBackInFront) {
+    SystemClock clock;
+    SdlEventSource source(clock);
+    EventLoop loop(clock, source);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::string keys;
+    loop.SetDispatcher([&keys](const InputEvent& event) {
+        if (event.kind == InputEvent::Kind::KeyDown) keys += static_cast<char>(event.key);
+    });
+    const auto push = [](SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    };
+    for (const char key : std::string("abcd")) push(key);
+    loop.SetRawObserver([](const SDL_Event& event) {
+        switch (event.key.keysym.sym) {
+            case 'a':
+                return RawEventUse::Taken;
+            case 'b':
+            case 'd':
+                return RawEventUse::Later;
+            default:
+                return RawEventUse::Pass;
+        }
+    });
+    loop.RunUntil([&keys] { return keys == "c"; });
+    push('e');
+    loop.SetRawObserver(nullptr);
+    loop.RunUntil([&keys] { return keys.size() >= 4; });
+    EXPECT_EQ(keys, "cbde");
 }
 
 }  // namespace

@@ -117,6 +117,53 @@ TEST_F(ControlCaptureTest, ACloseRequestEndsTheWaitAsEscapeAndStaysQueued) {
     EXPECT_EQ(1, SDL_PeepEvents(&queued, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT));
 }
 
+TEST_F(ControlCaptureTest, ACaptureInTheCallersLoopSaysWhatEachEventIsAndReleasesTheJoysticksAtItsEnd) {
+    // Nothing else of the program keeps the joystick subsystems.
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    ASSERT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+    EXPECT_EQ(0, BeginControlCapture(nullptr));
+    ASSERT_EQ(1, BeginControlCapture(window_));
+    EXPECT_NE(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+
+    const auto take = [](const SDL_Event& event, int32_t* input = nullptr) {
+        int32_t got = 0, extra = 0;
+        const int32_t result = TakeControlEvent(&event, &got, &extra);
+        if (input != nullptr) *input = got;
+        return result;
+    };
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = WindowId();
+    EXPECT_EQ(0, take(event));
+    event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowId();
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    EXPECT_EQ(KORSUPPORT_FOR_PROGRAM, take(event));
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    int32_t input = 0;
+    EXPECT_EQ(KORSUPPORT_CAPTURED | KORSUPPORT_FOR_PROGRAM, take(event, &input));
+    char name[255];
+    GetControlName(input, name);
+    EXPECT_STREQ("ESC", name);
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = WindowId();
+    event.key.keysym.sym = SDLK_F1;
+    EXPECT_EQ(KORSUPPORT_CAPTURED, take(event, &input));
+    GetControlName(input, name);
+    EXPECT_STREQ("F1", name);
+
+    EndControlCapture();
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+    EndControlCapture();  // twice is harmless
+
+    // The waiting capture releases them too.
+    PushKey(SDLK_a);
+    EXPECT_EQ("A", CaptureName());
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_JOYSTICK));
+}
+
 TEST_F(ControlCaptureTest, FailsWithoutAWindowOrPlaceForTheResult) {
     int32_t input = 0, extra = 0;
     EXPECT_EQ(0, GetControl(nullptr, &input, &extra));
