@@ -617,9 +617,9 @@ void SessionEngine::OnDisconnect(ENetPeer* peer) {
         }
     } else if (peer == hostPeer_) {
         // The host left or vanished: the session is over for this member, as if the host had
-        // closed it.
+        // closed it. The roster stays as it was until the member leaves: a START read after the
+        // host has gone still fills the game's player slots with everyone who was in it.
         hostPeer_ = nullptr;
-        players_.clear();
         Deliver(hostId_, wire::Bytes(std::begin(kLobbyClose), std::end(kLobbyClose)));
         changed_.notify_all();
     }

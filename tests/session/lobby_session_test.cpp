@@ -5,6 +5,7 @@
 #include "lobby_party.h"
 #include "platform/core/number_text.h"
 #include "support/records/byte_codec.h"
+#include "support/records/network_records.h"
 #include "temp_dir.h"
 
 namespace altavex {
@@ -175,6 +176,23 @@ TEST_F(LobbySessionTest, TheHostLeavingClosesTheMembersSessions) {
     ASSERT_TRUE(PumpUntil({&bob}, [&] { return bob.lobby.state.mode == 0; }));
     EXPECT_EQ(LobbyView::SessionEnd::Closed, bob.view.ended);
     EXPECT_EQ("T381", bob.lobby.chat.lines()[6].text);
+}
+
+// The host closes its session as soon as it has sent START; a member whose once-a-second list
+// refresh runs after that, before it reads the START, still starts with both players.
+TEST_F(LobbySessionTest, AMemberReadingTheStartAfterTheHostHasGoneStartsWithEveryPlayer) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty bob("Bob");
+    Join(bob);
+    ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return NamedRows(bob.lobby) == 2 && NamedRows(host.lobby) == 2; }));
+    host.lobby.Lock();
+    host.lobby.StartGame();
+    // Loopback delivers the host's goodbye well within this; nothing here waits on a timer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bob.lobby.RefreshLobbyPlayers();
+    ASSERT_TRUE(PumpUntil({&bob}, [&] { return bob.view.optionString.has_value(); }));
+    EXPECT_EQ(2, GetInt32(bob.network.netGameInfo, kNetGamePlayerCount.offset));
 }
 
 TEST_F(LobbySessionTest, ConnectionsOutliveACallerThatStopsPollingForAWhile) {
