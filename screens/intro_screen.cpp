@@ -30,8 +30,7 @@ IntroScreen::IntroScreen(ScreenContext& context)
 void IntroScreen::Load() {
     if (loaded_) return;
     loaded_ = true;
-    SetParent(&context_.ui.backgrounds.InUse());
-    context_.ui.gui.SetFocus(nullptr);
+    context_.ui.backgrounds.Attach(*this);
 }
 
 void IntroScreen::LanguageMessage() {

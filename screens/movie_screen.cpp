@@ -44,8 +44,7 @@ MovieScreen::MovieScreen(ScreenContext& context)
 void MovieScreen::Load() {
     if (loaded_) return;
     loaded_ = true;
-    SetParent(&context_.ui.backgrounds.InUse());
-    context_.ui.gui.SetFocus(nullptr);
+    context_.ui.backgrounds.Attach(*this);
 }
 
 std::vector<std::string> MovieScreen::ReadSubtitles(const std::string& subfile, const std::string& extension) {

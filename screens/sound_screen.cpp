@@ -50,14 +50,7 @@ SoundScreen::SoundScreen(ScreenContext& context)
         }
     }
     // The two buttons have help lines 0 and 1; the digits and labels have the others.
-    for (int i = ButtonCount(); i < L::kHelpLabels; ++i) {
-        auto help = std::make_unique<Label>(this, L::kHelpRects[i], FontStyle{FontFace::Arial, kHelpPointSize, true},
-                                            kHelpColour, Align::Centre);
-        help->SetWordWrap(true);
-        help->SetVisible(false);
-        help->onMouseMove = [this](const MouseArgs&) { OnHelpLabelMouseMove(); };
-        helpLabel_.push_back(std::move(help));
-    }
+    for (int i = ButtonCount(); i < L::kHelpLabels; ++i) AddHelpLabel(L::kHelpRects[i], Align::Centre);
 }
 
 void SoundScreen::Load() {

@@ -24,8 +24,14 @@ void BackgroundWindow::OnCloseRequest() {
 }
 
 BackgroundWindows::BackgroundWindows(Gui& gui, std::function<int(void)> askToQuit)
-    : fullscreen_(gui, BackgroundWindow::Variant::Fullscreen, askToQuit),
+    : gui_(gui),
+      fullscreen_(gui, BackgroundWindow::Variant::Fullscreen, askToQuit),
       windowed_(gui, BackgroundWindow::Variant::Windowed, askToQuit) {}
+
+void BackgroundWindows::Attach(Widget& screen) {
+    screen.SetParent(&InUse());
+    gui_.SetFocus(nullptr);
+}
 
 void BackgroundWindow::UnpinBackground() {
     // There is no always-on-top band here: dialogs are drawn above the background anyway.

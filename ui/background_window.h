@@ -47,8 +47,12 @@ public:
         fullscreen_.SetEscape(enabled);
         windowed_.SetEscape(enabled);
     }
+    // The common set-up of every screen: a child of the variant in use, with the keyboard on the
+    // background window, where Escape is handled.
+    void Attach(Widget& screen);
 
 private:
+    Gui& gui_;
     BackgroundWindow fullscreen_;
     BackgroundWindow windowed_;
     bool windowedInUse_ = false;

@@ -51,18 +51,19 @@ MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
         const bool bulbLit = b.bulb && b.litPicture && OnCanvas(*b.bulb);
         bulbHighLight_.push_back(bulbLit ? images.Get(ArtName(layout.artStem, "_bulb", i)) : nullptr);
     }
-    for (int i = 0; i < count; ++i) {
-        const MenuButtonLayout& b = layout.buttons[i];
-        auto help = std::make_unique<Label>(this, b.help, FontStyle{FontFace::Arial, kHelpPointSize, true}, kHelpColour,
-                                            b.helpAlign);
-        help->SetWordWrap(true);
-        help->SetVisible(false);
-        help->onMouseMove = [this](const MouseArgs&) { OnHelpLabelMouseMove(); };
-        helpLabel_.push_back(std::move(help));
-    }
+    for (const MenuButtonLayout& b : layout.buttons) AddHelpLabel(b.help, b.helpAlign);
 }
 
 MenuScreen::~MenuScreen() = default;
+
+void MenuScreen::AddHelpLabel(const Rect& rect, Align align) {
+    auto help =
+        std::make_unique<Label>(this, rect, FontStyle{FontFace::Arial, kHelpPointSize, true}, kHelpColour, align);
+    help->SetWordWrap(true);
+    help->SetVisible(false);
+    help->onMouseMove = [this](const MouseArgs&) { OnHelpLabelMouseMove(); };
+    helpLabel_.push_back(std::move(help));
+}
 
 bool MenuScreen::ButtonLit(int i) const {
     return activeButton_[i]->GetPicture() != nullptr && activeButton_[i]->Shows(buttonHighLight_[i]);
@@ -77,8 +78,7 @@ bool MenuScreen::HelpShown(int i) const {
 }
 
 void MenuScreen::PrepareAndAttach() {
-    SetParent(&ui_.backgrounds.InUse());
-    ui_.gui.SetFocus(nullptr);  // keys go to the background window, where Escape is handled
+    ui_.backgrounds.Attach(*this);
 }
 
 void MenuScreen::LoadMenuScreen() {

@@ -57,6 +57,9 @@ protected:
     virtual bool EndsAfterLighting(int /*i*/) const { return false; }
     virtual bool StopsBulbForButtonWithoutBulb() const { return true; }
 
+    // One more help line, hidden until its time comes, after those of the buttons.
+    void AddHelpLabel(const Rect& rect, Align align);
+
     // Screen operations.
     void ClearButtons();
     void ClearOtherButtons(int i);
