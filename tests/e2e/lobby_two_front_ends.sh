@@ -4,8 +4,8 @@
 # in his game list and joins; Bob's chat line shows in Ann's chat in his colour, Ann's colour
 # change shows in Bob's player list (the time it took is printed); Ann locks and starts, and
 # both stand-in games receive a network launch record with the same option string. What each
-# front end shows is read from its log. Run it in a network namespace in which only loopback exists: the
-# discovery broadcast goes to 127.255.255.255.
+# front end shows is read from its log. Run it in a network namespace in which only loopback
+# exists: the discovery broadcast goes to 127.255.255.255.
 source "$(dirname "$0")/xvfb_session.sh"
 
 [ -x "$work/install/korvane" ] || { echo "korvane is not built in $install_dir"; exit 1; }
