@@ -56,6 +56,12 @@ cleanup() {
       echo "--- the end of frontend.log"
       tail -n 20 "$frontend_log"
     fi
+    for xvfb_log in "$work"/xvfb*.log; do
+      if [ -s "$xvfb_log" ]; then
+        echo "--- $(basename "$xvfb_log" .log)'s output"
+        tail -n 20 "$xvfb_log"
+      fi
+    done
   fi
   rm -rf "$work" 2>/dev/null || true
 }
@@ -78,9 +84,14 @@ wait_until() {
 
 # Starts a private Xvfb and leaves its display (":N") in $display. Xvfb picks a free display
 # number and writes it to the given descriptor once it takes connections.
+# -noreset: by default an X server resets whenever its last client leaves, and a client that
+# connects during the reset is refused. Each xdotool call is such a client, so the polls for the
+# window while the front end starts (or while the game runs between two front ends) made about
+# one connection in fifty fail: the front end then stopped at once with "x11 not available".
 start_display() {
   local file="$work/display${#xvfb_pids[@]}"
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$file" \
+    >"$work/xvfb${#xvfb_pids[@]}.log" 2>&1 &
   xvfb_pids+=($!)
   display_known() { [ -s "$file" ]; }
   wait_until "$patience" "Xvfb to start" display_known || return 1
