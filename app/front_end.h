@@ -3,13 +3,13 @@
 // screen accessor is defined in app/front_end.cpp.
 #pragma once
 
-#include "app/core/run_state.h"
-#include "app/core/support_library.h"
+#include "run/run_state.h"
+#include "run/support_library.h"
 #include "dialogs/dialogs.h"
 #include "movies/movie_sound.h"
 #include "movies/video_player.h"
 #include "net/library_sessions.h"
-#include "platform/core/clock.h"
+#include "base/clock.h"
 #include "platform/event_loop.h"
 #include "platform/gui.h"
 #include "platform/image.h"

@@ -1,10 +1,10 @@
 // The front end's entry point: brings up SDL and the platform layer, runs the entry routine and
 // the main loop, and turns the end of the program into the process's exit status.
-#include "app/core/program_end.h"
+#include "run/program_end.h"
 #include "app/front_end.h"
 #include "app/startup.h"
 #include "movies/movie_sound.h"
-#include "platform/core/file_names.h"
+#include "base/file_names.h"
 #include "platform/first_frame.h"
 #include "platform/windowed_program.h"
 

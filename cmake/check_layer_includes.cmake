@@ -1,11 +1,11 @@
 # Run as a script: fails when a file of one layer includes a header of a layer it may not use.
 #   -DSOURCE_DIR=<root the include names are relative to>
-#   -DLAYER=<folder of the layer, e.g. ui or app/core>
+#   -DLAYER=<folder of the layer, e.g. ui or support/net>
 #   -DALLOWED=<the layer folders it may include, separated by ;>
 #   -DKNOWN=<every layer folder, separated by ;>
 #   -DSTAMP=<file to touch when all is well>
 # A layer's files are those directly in its folder; a sub-folder that is a layer of its own
-# (platform/core, app/core) is checked on its own.
+# (support/net) is checked on its own.
 cmake_minimum_required(VERSION 3.25)
 
 file(GLOB files LIST_DIRECTORIES false ${SOURCE_DIR}/${LAYER}/*.h ${SOURCE_DIR}/${LAYER}/*.cpp)

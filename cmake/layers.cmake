@@ -6,24 +6,33 @@
 #   screens/      the screens                                   (net/ and movies/ beside them)
 #   dialogs/      message box, list requester, input box
 #   ui/           menu-screen behaviour, background windows, the ui context
-#   app/core/     the run's state: settings, texts, log, devices, controls, support facade
+#   run/          the run's state: settings, texts, log, devices, controls, mission files, support facade
 #   platform/     our layer over SDL
-#   support/      the support library and its records;  platform/core/: no SDL at all
-set(ALTAVEX_LAYERS platform/core support support/core support/net support/records platform app/core ui dialogs net movies screens app)
+#   base/         files, names, text, numbers and time: no SDL at all
+#   support/      the support library (its public header support/korsupport.h) and its parts
+#   game/, tools/*, bench/   the stand-in game, the generators and converters, the benchmarks
+set(ALTAVEX_LAYERS base support support/core support/net support/records platform run ui dialogs net movies
+    screens app game tools/artgen tools/dataconv tools/moviegen bench)
 
-set(ALTAVEX_USES_platform/core "")
-set(ALTAVEX_USES_support platform/core support/core support/net support/records)
-set(ALTAVEX_USES_support/net platform/core support/core support/records)
-set(ALTAVEX_USES_support/core platform/core support/records)
-set(ALTAVEX_USES_support/records platform/core)
-set(ALTAVEX_USES_platform platform/core)
-set(ALTAVEX_USES_app/core platform/core support support/records)
-set(ALTAVEX_USES_ui platform platform/core app/core)
-set(ALTAVEX_USES_dialogs ui platform platform/core app/core)
-set(ALTAVEX_USES_net platform platform/core app/core support support/net support/records)
-set(ALTAVEX_USES_movies dialogs ui platform platform/core app/core support/records)
-set(ALTAVEX_USES_screens net movies dialogs ui platform platform/core app/core support/records)
-set(ALTAVEX_USES_app screens net movies dialogs ui platform platform/core app/core support support/net support/records)
+set(ALTAVEX_USES_base "")
+set(ALTAVEX_USES_support base support/core support/net support/records)
+set(ALTAVEX_USES_support/net base support/core support/records)
+set(ALTAVEX_USES_support/core base support/records)
+set(ALTAVEX_USES_support/records base)
+set(ALTAVEX_USES_platform base)
+set(ALTAVEX_USES_run base support support/records)
+set(ALTAVEX_USES_ui platform base run)
+set(ALTAVEX_USES_dialogs ui platform base run)
+# The lobby reaches the session calls through the library's public header only.
+set(ALTAVEX_USES_net platform base run support support/records)
+set(ALTAVEX_USES_movies dialogs ui platform base run support/records)
+set(ALTAVEX_USES_screens net movies dialogs ui platform base run support/records)
+set(ALTAVEX_USES_app screens net movies dialogs ui platform base run support support/records)
+set(ALTAVEX_USES_game platform base support support/core support/records)
+set(ALTAVEX_USES_tools/artgen screens dialogs ui platform base run)
+set(ALTAVEX_USES_tools/dataconv base)
+set(ALTAVEX_USES_tools/moviegen tools/artgen base)
+set(ALTAVEX_USES_bench movies platform base support support/net support/records)
 
 # Checks the includes of `layer` (a folder) before `target` is compiled.
 function(altavex_check_layer target layer)

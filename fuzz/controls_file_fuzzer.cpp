@@ -1,13 +1,13 @@
-// The controls file (app/core/controls_file.h): whatever the bytes, reading stops at a line
+// The controls file (run/controls_file.h): whatever the bytes, reading stops at a line
 // number or gives a table; a table written and read again is the same table, through the
 // file's Windows-1252 bytes as the front end saves and loads them.
 #include <cstdint>
 #include <string>
 
-#include "app/core/controls_file.h"
+#include "run/controls_file.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/core/text_encoding.h"
-#include "platform/core/text_lines.h"
+#include "base/text_encoding.h"
+#include "base/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace altavex;

@@ -1,4 +1,4 @@
-// File-name mapping (platform/core/file_names.h) on a small installation of mixed-case names:
+// File-name mapping (base/file_names.h) on a small installation of mixed-case names:
 // a name under a folder, with no ".." of its own, maps to a path inside that folder however its
 // case is matched, and a mission name that another machine sent (net/lobby.h) and that the
 // lobby accepts names a file of the missions folder itself, never one elsewhere.
@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "net/lobby.h"
-#include "platform/core/file_names.h"
-#include "platform/core/text_encoding.h"
+#include "base/file_names.h"
+#include "base/text_encoding.h"
 
 namespace altavex {
 namespace {

@@ -1,4 +1,4 @@
-// INI profile files (platform/core/ini_profile.h) and the settings read through them: a key set
+// INI profile files (base/ini_profile.h) and the settings read through them: a key set
 // reads back as written, setting one key changes no other, untouched bytes of the file survive
 // the Windows-1252 round trip, and the start-up settings stay inside their ranges whatever the
 // file says. The display devices of support.ini come through the same files: their mode lists,
@@ -7,10 +7,10 @@
 
 #include <cctype>
 
-#include "app/core/settings.h"
+#include "run/settings.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/core/ini_profile.h"
-#include "platform/core/text_encoding.h"
+#include "base/ini_profile.h"
+#include "base/text_encoding.h"
 #include "support/core/display_devices.h"
 #include "support/records/display_device_record.h"
 

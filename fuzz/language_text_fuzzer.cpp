@@ -1,10 +1,10 @@
-// The language text files (app/core/text_table.h) as the front end reads them, and the
+// The language text files (run/text_table.h) as the front end reads them, and the
 // repository's check of the same files (tools/dataconv): a file that passes the check must give
 // the front end exactly the texts the check saw, once converted as the installation holds it.
 #include <cstdint>
 #include <string>
 
-#include "app/core/text_table.h"
+#include "run/text_table.h"
 #include "fuzz/fuzz_check.h"
 #include "tools/dataconv/language_file.h"
 

@@ -3,9 +3,9 @@
 // writes the return record and starts the front end again with "fromgame".
 #include "game/flight.h"
 #include "game/flight_screen.h"
-#include "platform/core/bounded_read.h"
-#include "platform/core/file_io.h"
-#include "platform/core/file_names.h"
+#include "base/bounded_read.h"
+#include "base/file_io.h"
+#include "base/file_names.h"
 #include "platform/windowed_program.h"
 #include "support/core/launch_files.h"
 #include "support/korsupport.h"

@@ -1,6 +1,6 @@
 #include "movies/subtitles.h"
 
-#include "platform/core/text_lines.h"
+#include "base/text_lines.h"
 
 #include <cmath>
 

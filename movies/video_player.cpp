@@ -1,7 +1,7 @@
 #include "movies/video_player.h"
 
 #include "movies/movie_decoder.h"
-#include "platform/core/file_names.h"
+#include "base/file_names.h"
 #include "platform/first_frame.h"
 
 #include <SDL.h>

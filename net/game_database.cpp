@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/core/bounded_read.h"
-#include "platform/core/field_reader.h"
-#include "platform/core/letter_case.h"
-#include "platform/core/number_text.h"
-#include "platform/core/text_encoding.h"
+#include "base/bounded_read.h"
+#include "base/field_reader.h"
+#include "base/letter_case.h"
+#include "base/number_text.h"
+#include "base/text_encoding.h"
 
 namespace altavex {
 namespace {

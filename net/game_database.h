@@ -1,7 +1,7 @@
 // The game database of a multiplayer mission: which aircraft may be flown, the welcome lines of
 // the lobby's chat, and the game options the host sets for everybody.
 //
-// The file is a stream of fields (platform/core/field_reader.h) in Windows-1252:
+// The file is a stream of fields (base/field_reader.h) in Windows-1252:
 //   AIRCRAFTLIST, n, n, ..., END        the aircraft allowed (0 to 11; above 11 ignored)
 //   ENGLISHWELCOME, "line", ..., END    welcome lines, read for the installation's language;
 //   FRENCHWELCOME ... END                 the sections come in this order

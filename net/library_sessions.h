@@ -1,7 +1,7 @@
 // The session calls of the shared support library, as the front end makes them.
 #pragma once
 
-#include "support/net/session_calls.h"
+#include "net/session_calls.h"
 
 namespace altavex {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/core/number_text.h"
-#include "platform/core/text_encoding.h"
+#include "base/number_text.h"
+#include "base/text_encoding.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/number_text.h"
-#include "platform/core/text_encoding.h"
+#include "base/number_text.h"
+#include "base/text_encoding.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex {

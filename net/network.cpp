@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/text_encoding.h"
+#include "base/text_encoding.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "net/lobby_messages.h"
-#include "support/net/session_calls.h"
+#include "net/session_calls.h"
 #include "support/records/network_records.h"
 
 namespace altavex {

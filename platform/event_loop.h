@@ -11,7 +11,7 @@
 // another thread; whoever owns such a thread ends it before the loop goes away.
 #pragma once
 
-#include "platform/core/clock.h"
+#include "base/clock.h"
 #include "platform/event_source.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "platform/event_source.h"
 
-#include "platform/core/canvas_placement.h"
+#include "base/canvas_placement.h"
 
 #include <SDL.h>
 

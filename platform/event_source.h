@@ -1,7 +1,7 @@
 // Where the event loop gets its input from: SDL's queue in the program, a script in tests.
 #pragma once
 
-#include "platform/core/clock.h"
+#include "base/clock.h"
 #include "platform/input_event.h"
 
 #include <SDL_events.h>
@@ -57,7 +57,7 @@ private:
 };
 
 // SDL's event queue, with mouse positions mapped from the window onto the canvas
-// (platform/core/canvas_placement.h).
+// (base/canvas_placement.h).
 class SdlEventSource final : public EventSource {
 public:
     explicit SdlEventSource(const Clock& clock);

@@ -8,8 +8,8 @@
 // forgotten as soon as they are hidden or destroyed, so nothing dangles.
 #pragma once
 
-#include "platform/core/canvas_placement.h"
-#include "platform/core/clock.h"
+#include "base/canvas_placement.h"
+#include "base/clock.h"
 #include "platform/event_loop.h"
 #include "platform/fonts.h"
 #include "platform/input_event.h"

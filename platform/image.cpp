@@ -1,7 +1,7 @@
 #include "platform/image.h"
 
-#include "platform/core/bounded_read.h"
-#include "platform/core/file_names.h"
+#include "base/bounded_read.h"
+#include "base/file_names.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

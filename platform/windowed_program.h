@@ -3,7 +3,7 @@
 // shows what the Gui draws. SDL's video must be up before one is made.
 #pragma once
 
-#include "platform/core/clock.h"
+#include "base/clock.h"
 #include "platform/display.h"
 #include "platform/event_loop.h"
 #include "platform/event_source.h"

@@ -1,8 +1,8 @@
 #include "screens/briefing_screen.h"
 
-#include "platform/core/file_io.h"
-#include "platform/core/file_names.h"
-#include "platform/core/number_text.h"
+#include "base/file_io.h"
+#include "base/file_names.h"
+#include "base/number_text.h"
 #include "screens/launcher.h"
 #include "screens/main_menu.h"
 #include "screens/mission_files.h"

@@ -1,7 +1,7 @@
 #include "screens/controls_screen.h"
 
-#include "platform/core/letter_case.h"
-#include "platform/core/text_encoding.h"
+#include "base/letter_case.h"
+#include "base/text_encoding.h"
 #include "screens/controls_layout.h"
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"

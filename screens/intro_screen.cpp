@@ -1,8 +1,8 @@
 #include "screens/intro_screen.h"
 
 #include "movies/video_player.h"
-#include "platform/core/file_io.h"
-#include "platform/core/file_names.h"
+#include "base/file_io.h"
+#include "base/file_names.h"
 #include "screens/intro_layout.h"
 #include "ui/background_window.h"
 

@@ -1,7 +1,7 @@
 #include "screens/launcher.h"
 
-#include "app/core/program_end.h"
-#include "platform/core/number_text.h"
+#include "run/program_end.h"
+#include "base/number_text.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "screens/lobby_screen.h"
 
-#include "app/core/settings.h"
-#include "platform/core/file_names.h"
-#include "platform/core/number_text.h"
-#include "platform/core/text_encoding.h"
+#include "run/settings.h"
+#include "base/file_names.h"
+#include "base/number_text.h"
+#include "base/text_encoding.h"
 #include "screens/launcher.h"
 #include "screens/main_menu.h"
 #include "screens/mission_files.h"

@@ -1,9 +1,9 @@
 #include "screens/main_menu.h"
 
-#include "app/core/program_end.h"
+#include "run/program_end.h"
 #include "dialogs/requester.h"
-#include "platform/core/file_names.h"
-#include "platform/core/number_text.h"
+#include "base/file_names.h"
+#include "base/number_text.h"
 #include "screens/briefing_screen.h"
 #include "screens/intro_screen.h"
 #include "screens/launcher.h"

@@ -1,7 +1,7 @@
 #include "screens/mission_files.h"
 
-#include "platform/core/file_io.h"
-#include "platform/core/text_encoding.h"
+#include "base/file_io.h"
+#include "base/text_encoding.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // parted by CR LF.
 #pragma once
 
-#include "app/core/support_library.h"
+#include "run/support_library.h"
 #include "support/records/mission_info_record.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "screens/movie_screen.h"
 
 #include "movies/video_player.h"
-#include "platform/core/bounded_read.h"
-#include "platform/core/file_names.h"
-#include "platform/core/text_encoding.h"
+#include "base/bounded_read.h"
+#include "base/file_names.h"
+#include "base/text_encoding.h"
 #include "screens/movie_layout.h"
 #include "ui/background_window.h"
 

@@ -1,6 +1,6 @@
 #include "screens/options_screen.h"
 
-#include "platform/core/number_text.h"
+#include "base/number_text.h"
 #include "screens/controls_screen.h"
 #include "screens/main_menu.h"
 #include "screens/options_layout.h"

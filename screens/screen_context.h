@@ -3,8 +3,8 @@
 // own routines.
 #pragma once
 
-#include "app/core/run_state.h"
-#include "app/core/support_library.h"
+#include "run/run_state.h"
+#include "run/support_library.h"
 #include "dialogs/dialogs.h"
 #include "platform/system_message.h"
 #include "ui/ui_context.h"

@@ -1,7 +1,7 @@
 #include "screens/sound_screen.h"
 
-#include "app/core/sound_devices.h"
-#include "platform/core/number_text.h"
+#include "run/sound_devices.h"
+#include "base/number_text.h"
 #include "screens/main_menu.h"
 #include "screens/options_screen.h"
 #include "screens/sound_layout.h"

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/bounded_read.h"
-#include "platform/core/file_io.h"
-#include "platform/core/file_names.h"
+#include "base/bounded_read.h"
+#include "base/file_io.h"
+#include "base/file_names.h"
 #include "support/core/launch_files.h"
 #include "support/korsupport.h"
 #include "support/records/front_end_return_record.h"

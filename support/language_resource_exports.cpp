@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/bounded_read.h"
-#include "platform/core/file_names.h"
-#include "platform/core/text_encoding.h"
+#include "base/bounded_read.h"
+#include "base/file_names.h"
+#include "base/text_encoding.h"
 #include "support/core/installation.h"
 #include "support/core/language_resources.h"
 #include "support/korsupport.h"

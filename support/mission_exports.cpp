@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/bounded_read.h"
-#include "platform/core/file_names.h"
-#include "platform/core/text_encoding.h"
+#include "base/bounded_read.h"
+#include "base/file_names.h"
+#include "base/text_encoding.h"
 #include "support/core/mission_file.h"
 #include "support/korsupport.h"
 

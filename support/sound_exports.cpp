@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/core/ini_profile.h"
+#include "base/ini_profile.h"
 #include "support/core/installation.h"
 #include "support/korsupport.h"
 

@@ -1,7 +1,7 @@
 // Start-up calls of the front end.
 #include <csignal>
 
-#include "platform/core/file_io.h"
+#include "base/file_io.h"
 #include "support/c_text.h"
 #include "support/core/debugger.h"
 #include "support/korsupport.h"

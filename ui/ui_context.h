@@ -2,8 +2,8 @@
 // application itself.
 #pragma once
 
-#include "app/core/text_table.h"
-#include "platform/core/file_names.h"
+#include "run/text_table.h"
+#include "base/file_names.h"
 #include "platform/event_loop.h"
 #include "platform/gui.h"
 #include "platform/image.h"

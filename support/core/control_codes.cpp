@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/core/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace altavex {
 

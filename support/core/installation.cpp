@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/file_names.h"
-#include "platform/core/ini_profile.h"
-#include "platform/core/number_text.h"
+#include "base/file_names.h"
+#include "base/ini_profile.h"
+#include "base/number_text.h"
 
 namespace altavex {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/ini_profile.h"
-#include "platform/core/text_encoding.h"
+#include "base/ini_profile.h"
+#include "base/text_encoding.h"
 #include "support/core/installation.h"
 
 namespace altavex {

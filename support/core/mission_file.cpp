@@ -4,9 +4,9 @@
 #include <set>
 #include <variant>
 
-#include "platform/core/letter_case.h"
-#include "platform/core/text_encoding.h"
-#include "platform/core/text_lines.h"
+#include "base/letter_case.h"
+#include "base/text_encoding.h"
+#include "base/text_lines.h"
 #include "support/core/installation.h"
 
 namespace altavex {

@@ -22,39 +22,40 @@
 #include <vector>
 
 #include "support/net/network_settings.h"
-#include "support/net/session_calls.h"
+#include "support/records/network_records.h"
 #include "support/net/wire.h"
 
 namespace altavex {
 
-class SessionEngine final : public SessionCalls {
+// Its calls are those of the exported DP* functions of korsupport.h, with spans for buffers.
+class SessionEngine final {
 public:
     static constexpr std::size_t kMaxMembers = 64;       // connections a host accepts
     static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
 
     explicit SessionEngine(NetworkSettings settings = {});
-    ~SessionEngine() override;
+    ~SessionEngine();
     SessionEngine(const SessionEngine&) = delete;
     SessionEngine& operator=(const SessionEngine&) = delete;
 
     // Takes effect for the next provider listing, listing, host or join.
     void Configure(NetworkSettings settings);
 
-    std::int32_t GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) override;
-    std::int32_t Initialise(std::span<const std::uint8_t, kProviderIdSize> provider) override;
-    std::int32_t ListSessions(std::span<std::uint8_t> records) override;
+    std::int32_t GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record);
+    std::int32_t Initialise(std::span<const std::uint8_t, kProviderIdSize> provider);
+    std::int32_t ListSessions(std::span<std::uint8_t> records);
     std::int32_t CreateSession(std::string_view mission, std::string_view name,
-                               std::span<std::uint8_t, kNetGameInfoSize> info) override;
+                               std::span<std::uint8_t, kNetGameInfoSize> info);
     std::int32_t JoinSession(std::span<const std::uint8_t, kSessionInfoSize> session,
-                             std::span<const std::uint8_t, 64> name) override;
-    std::int32_t CreatePlayer(std::string_view name, std::span<std::uint8_t, kNetGameInfoSize> info) override;
-    std::int32_t GetPlayers(std::span<std::uint8_t> records) override;
-    std::int32_t SetSessionLong(std::int32_t index, std::int32_t value) override;
-    std::int32_t Send(std::span<const std::uint8_t> message) override;
-    std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) override;
-    std::int32_t SessionHost() override;
-    void Close() override;
-    void Terminate() override;
+                             std::span<const std::uint8_t, 64> name);
+    std::int32_t CreatePlayer(std::string_view name, std::span<std::uint8_t, kNetGameInfoSize> info);
+    std::int32_t GetPlayers(std::span<std::uint8_t> records);
+    std::int32_t SetSessionLong(std::int32_t index, std::int32_t value);
+    std::int32_t Send(std::span<const std::uint8_t> message);
+    std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size);
+    std::int32_t SessionHost();
+    void Close();
+    void Terminate();
 
     // Messages dropped: too long, malformed, or arriving at a full queue.
     std::uint64_t DroppedMessages() const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/core/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace altavex {
 

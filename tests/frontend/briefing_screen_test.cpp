@@ -6,7 +6,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/input_box.h"
 #include "dialogs/message_box.h"
-#include "platform/core/text_encoding.h"
+#include "base/text_encoding.h"
 #include "screens/briefing_screen.h"
 #include "screens/main_menu_layout.h"
 #include "screens/mission_files.h"

@@ -5,7 +5,7 @@
 #include "options_screens_fixture.h"
 
 #include "dialogs/message_box.h"
-#include "platform/core/file_io.h"
+#include "base/file_io.h"
 #include "screens/controls_layout.h"
 #include "screens/controls_screen.h"
 #include "screens/main_menu.h"

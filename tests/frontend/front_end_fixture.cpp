@@ -1,8 +1,8 @@
 #include "front_end_fixture.h"
 
 #include "dialogs/dialog_layout.h"
-#include "platform/core/file_io.h"
-#include "platform/core/ini_profile.h"
+#include "base/file_io.h"
+#include "base/ini_profile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -3,7 +3,7 @@
 // recorded instead of played.
 #pragma once
 
-#include "app/core/program_end.h"
+#include "run/program_end.h"
 #include "app/front_end.h"
 #include "app/startup.h"
 #include "platform/event_source.h"

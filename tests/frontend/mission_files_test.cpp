@@ -1,7 +1,7 @@
 // The mission's files and its briefing text: paths, the subtitle name, the CR LF lines the
 // briefing scrolls by, the briefing buffer, and the mission record read through the library.
 #include "screens/mission_files.h"
-#include "platform_core/temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // device option, the music device chosen in the list requester, and the lamps.
 #include "options_screens_fixture.h"
 
-#include "app/core/sound_devices.h"
+#include "run/sound_devices.h"
 #include "screens/sound_layout.h"
 #include "screens/sound_screen.h"
 

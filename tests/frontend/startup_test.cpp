@@ -3,15 +3,15 @@
 #include "front_end_fixture.h"
 
 #include "dialogs/message_box.h"
-#include "platform/core/file_io.h"
+#include "base/file_io.h"
 #include "screens/main_menu.h"
 #include "ui/background_window.h"
 
 #include <fstream>
 #include <map>
 
-#include "platform/core/file_lock.h"
-#include "platform_core/temp_dir.h"
+#include "base/file_lock.h"
+#include "temp_dir.h"
 
 namespace altavex::testing {
 namespace {

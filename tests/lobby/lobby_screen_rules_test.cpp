@@ -4,7 +4,7 @@
 #include "lobby_screen_fixture.h"
 
 #include "net/fake_sessions.h"
-#include "platform/core/number_text.h"
+#include "base/number_text.h"
 #include "support/records/byte_codec.h"
 #include "support/records/network_records.h"
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "support/net/session_calls.h"
+#include "net/session_calls.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex::testing {

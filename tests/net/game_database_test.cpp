@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/game_database.h"
-#include "platform/core/text_encoding.h"
+#include "base/text_encoding.h"
 #include "temp_dir.h"
 
 namespace altavex {

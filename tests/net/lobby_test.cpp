@@ -5,7 +5,7 @@
 #include "fake_sessions.h"
 #include "net/lobby.h"
 #include "net/recording_view.h"
-#include "platform/core/number_text.h"
+#include "base/number_text.h"
 #include "support/records/byte_codec.h"
 #include "temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include "fake_sessions.h"
 #include "net/lobby_messages.h"
 #include "net/network.h"
-#include "platform/core/number_text.h"
+#include "base/number_text.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex {

@@ -9,6 +9,7 @@
 
 #include "net/lobby.h"
 #include "net/recording_view.h"
+#include "engine_calls.h"
 #include "recording_calls.h"
 #include "support/net/session_engine.h"
 
@@ -39,7 +40,8 @@ struct LobbyParty {
     }
 
     SessionEngine engine;
-    RecordingCalls calls{engine};
+    EngineCalls engineCalls{engine};
+    RecordingCalls calls{engineCalls};
     Network network{calls};
     GameDatabase database;
     RecordingView view;

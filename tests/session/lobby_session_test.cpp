@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby_party.h"
-#include "platform/core/number_text.h"
+#include "base/number_text.h"
 #include "support/records/byte_codec.h"
 #include "support/records/network_records.h"
 #include "temp_dir.h"
@@ -58,7 +58,8 @@ TEST_F(LobbySessionTest, SessionsAreFoundByBroadcastAndThroughAFavourite) {
     favourites.discoveryPort = testing::kDiscoveryPort + 1;  // no host there: only the favourite answers
     favourites.favourites = {"127.0.0.1:" + std::to_string(testing::kDiscoveryPort), "127.0.0.3"};
     SessionEngine engine(favourites);
-    Network network(engine);
+    testing::EngineCalls calls(engine);
+    Network network(calls);
     const std::vector<Provider> providers = network.ListProviders();
     ASSERT_EQ(3u, providers.size());
     EXPECT_EQ("Local network", providers[0].name);

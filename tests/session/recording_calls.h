@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "support/net/session_calls.h"
+#include "net/session_calls.h"
 
 namespace altavex::testing {
 

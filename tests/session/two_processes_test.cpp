@@ -16,7 +16,8 @@
 
 #include "lobby_party.h"
 #include "net/network.h"
-#include "platform/core/number_text.h"
+#include "base/number_text.h"
+#include "engine_calls.h"
 #include "support/net/session_engine.h"
 #include "temp_dir.h"
 
@@ -148,7 +149,8 @@ TEST_F(TwoProcessesTest, HostAndMemberMeetAndAForgedKickRemovesNobody) {
     NetworkSettings settings = testing::LoopbackSettings();
     settings.discoveryPort = kProcessDiscoveryPort;
     SessionEngine engine(settings);
-    Network forger(engine);
+    testing::EngineCalls calls(engine);
+    Network forger(calls);
     forger.InitialiseProvider(forger.ListProviders().at(0).id);
     forger.RefreshSessionList();
     ASSERT_EQ(1, forger.sessionCount);

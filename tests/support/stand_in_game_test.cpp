@@ -6,7 +6,7 @@
 #include <array>
 
 #include "hand_over_files.h"
-#include "platform/core/file_names.h"
+#include "base/file_names.h"
 #include "support/core/launch_files.h"
 #include "support/korsupport.h"
 #include "support/records/front_end_return_record.h"

@@ -1,6 +1,6 @@
 #include "tools/dataconv/language_file.h"
 
-#include "app/core/text_table.h"
+#include "run/text_table.h"
 #include "repo_data.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tools/dataconv/language_file.h"
 
-#include "platform/core/text_encoding.h"
-#include "platform/core/text_lines.h"
+#include "base/text_encoding.h"
+#include "base/text_lines.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // A dialog that reaches up into app/: the layer check must refuse it.
 #pragma once
 
-#include "app/core/run_state.h"
+#include "run/run_state.h"
 #include "app/front_end.h"

@@ -1,5 +1,5 @@
 // A platform header that reaches up into ui/: the layer check must refuse it.
 #pragma once
 
-#include "platform/core/clock.h"
+#include "base/clock.h"
 #include "ui/screen_layout.h"

@@ -1,0 +1,67 @@
+// The run's state: what the front end read and chose at start-up and what the screens change
+// while it runs. A plain struct, made once by the front end and handed to whatever needs it.
+#pragma once
+
+#include "run/controls_file.h"
+#include "run/display_devices.h"
+#include "run/front_end_log.h"
+#include "run/settings.h"
+#include "run/text_table.h"
+#include "base/file_lock.h"
+#include "support/records/launch_codes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace altavex {
+
+// The names of the 17 fields of the support library's music device table; an empty name is no
+// device.
+using MusicDeviceTable = std::array<std::string, 17>;
+
+struct FrontEndPaths {
+    std::string frontEndDir;  // frontkor.ini, controls.ini, res\ sounds and pictures, missions\ .
+    std::string secondPath;
+    std::string dataDir;  // maps\, movies\, subtitles\ .
+    std::string fourthPath;
+};
+
+struct RunState {
+    std::string commandLine;
+    FrontSettings settings;
+    TextTable texts;
+    FrontEndPaths paths;
+    std::string version;
+    DisplayDeviceTable displays;
+    ControlTable controls;
+    LaunchCodeTable launchCodes{};
+    std::int32_t savedWaveVolume = 0;
+    std::int32_t savedDisplayMode = 0;
+    bool fullScreen = true;
+    bool musicDevicesAvailable = false;
+    // The music (MIDI output) devices listed at start-up.
+    MusicDeviceTable musicDeviceNames;
+    bool soundDevicesAvailable = false;
+    // Sound device option and music device index, handed to the game with every launch.
+    std::int32_t soundDeviceOption = 0;
+    std::int32_t musicDeviceIndex = 0;
+    FrontEndLog log;
+    // Held while the front end runs, so that a second one on the same installation stays out.
+    FileLock installationLock;
+    // Set once the settings and bindings are loaded: before, there is nothing the exit routine
+    // could rightly save, and an ending request writes nothing.
+    bool startupFinished = false;
+
+    // frontkor.ini under FrontEndDir, as ReadSetting and WriteSetting take it.
+    std::string SettingsFile() const { return paths.frontEndDir + "\\frontkor.ini"; }
+    // controls.ini under FrontEndDir: read at start-up and written back to the same file.
+    std::string ControlsFile() const { return paths.frontEndDir + "\\controls.ini"; }
+    // Writes a log line when logging is on in the settings.
+    void Log(std::string_view line) {
+        if (settings.log) log.WriteLog(line);
+    }
+};
+
+}  // namespace altavex
