@@ -81,7 +81,8 @@ VideoPlayer& FrontEnd::videoPlayer() {
 
 LobbyScreen& FrontEnd::lobbyScreen() {
     if (!lobbyScreen_)
-        lobbyScreen_ = std::make_unique<LobbyScreen>(context_, services_.sessions ? *services_.sessions : sessions_);
+        lobbyScreen_ = std::make_unique<LobbyScreen>(context_, services_.sessions ? *services_.sessions : sessions_,
+                                                     services_.sessions != nullptr);
     return *lobbyScreen_;
 }
 

@@ -98,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Lobby lobby(network, database, view, 1);
     const bool hosting = input.ConsumeBool();
     calls.host = hosting ? kMe : kHost;
-    lobby.state.host = hosting ? -1 : 0;
+    const LobbyPhase inSession = hosting ? LobbyPhase::HostOpen : LobbyPhase::Member;
     lobby.state.network = -1;
+    lobby.SetPhase(inSession);
     lobby.state.networklocalid = kMe;
     lobby.state.playerName = input.ConsumeRandomLengthString(20);
     lobby.state.players = {{"Host", kHost}, {"Me", kMe}, {"Other", kOther}};
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (input.ConsumeBool()) message[0] = 0;  // most messages are the lobby's
         calls.incoming.push_back({sender, std::move(message)});
         // A KICK, CLOSE or START ends the session; the next message finds the lobby in one again.
-        lobby.state.mode = 1;
+        lobby.SetPhase(inSession);
         lobby.HandleNextMessage();
         CheckState(lobby, calls);
         if (input.ConsumeBool()) lobby.CycleOptionValue(input.ConsumeIntegralInRange<std::size_t>(0, 3));

@@ -66,89 +66,336 @@ bool IsPlainFileName(std::string_view name) {
     });
 }
 
+Lobby::Lobby(Network& network, GameDatabase& database, LobbyView& view, int language)
+    : inline_(std::make_unique<InlineWorker>(network)),
+      worker_(*inline_),
+      database_(database),
+      view_(view),
+      language_(language) {}
+
+Lobby::Lobby(NetworkWorker& worker, GameDatabase& database, LobbyView& view, int language)
+    : worker_(worker), database_(database), view_(view), language_(language) {}
+
 void Lobby::AddChatLine(std::string_view text, Rgb colour) {
     if (text.empty()) return;
     chat.Add(text, colour);
     view_.ChatLineAdded(text, colour);
 }
 
+// ---- phases ----
+
+void Lobby::SetPhase(LobbyPhase phase) {
+    state.phase = phase;
+    const bool inSession =
+        phase == LobbyPhase::Member || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
+    const bool hosting =
+        phase == LobbyPhase::Creating || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
+    state.mode = inSession ? 1 : 0;
+    state.host = hosting ? -1 : 0;
+    state.unlocked = phase != LobbyPhase::HostLocked;
+    view_.PhaseChanged();
+}
+
+bool Lobby::Waiting() const {
+    return state.phase == LobbyPhase::Listing || state.phase == LobbyPhase::Joining ||
+           state.phase == LobbyPhase::Creating || state.phase == LobbyPhase::Starting;
+}
+
+void Lobby::EnterLobby(const OwnChoices& own) {
+    // Whatever was still under way belongs to the visit before.
+    ++waitSerial_;
+    ++sessionSerial_;
+    state.playerName = own.name;
+    if (own.colour >= 0 && own.colour < kColourCount) state.colour = own.colour;
+    state.nation = static_cast<std::int16_t>(own.nation >= 0 && own.nation < kNationCount ? own.nation : 0);
+    state.plane = static_cast<std::int16_t>(std::clamp<int>(own.plane, 0, static_cast<int>(kAircraftCount) - 1));
+    state.networklocalid = 0;
+    state.gameTitle.clear();
+    database_.aircraftAllowed = GameDatabase::AllAircraft();
+    games_.clear();
+    ClearPlayerRows();
+    SetPhase(state.network == -1 ? LobbyPhase::Browsing : LobbyPhase::Closed);
+    view_.OwnColourChanged();
+    view_.OwnNationChanged();
+    view_.OwnAircraftChanged();
+}
+
 void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider) {
-    network_.ShutdownNetwork();
-    network_.InitialiseProvider(provider);
+    std::array<std::uint8_t, kProviderIdSize> id{};
+    std::copy(provider.begin(), provider.end(), id.begin());
+    worker_.Submit([id](Network& network) {
+        network.ShutdownNetwork();
+        network.InitialiseProvider(id);
+    });
     state.network = -1;
+    if (state.phase == LobbyPhase::Closed) SetPhase(LobbyPhase::Browsing);
+}
+
+void Lobby::CloseNetwork() {
+    ++waitSerial_;
+    ++sessionSerial_;
+    worker_.Submit([](Network& network) { network.ShutdownNetwork(); });
+    state.network = 0;
+    games_.clear();
+    SetPhase(LobbyPhase::Closed);
+}
+
+void Lobby::RefreshGames(std::string lineAfter) {
+    games_.clear();
+    view_.GamesChanged();
+    if (state.network == 0 || state.phase != LobbyPhase::Browsing) {
+        AddChatLine(lineAfter, kLightGrey);
+        return;
+    }
+    AddChatLine(view_.Text(lobby_text::kLookingForGames), kLightGrey);
+    const std::uint64_t serial = ++waitSerial_;
+    SetPhase(LobbyPhase::Listing);
+    worker_.Ask<std::vector<ListedGame>>(
+        [](Network& network) {
+            network.RefreshSessionList();
+            std::vector<ListedGame> games;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int16_t>(network.sessionCount, 0)); ++i) {
+                const auto session = network.Session(i);
+                if (GetInt32(session, kSessionListed.offset) == 0) continue;
+                games.push_back({i, CutAtZero(network.sessionNames[i]),
+                                 Cp1252ToUtf8(GetText(FieldBytes(session, kSessionMission)))});
+            }
+            return games;
+        },
+        [this, serial, lineAfter](std::vector<ListedGame> games) {
+            if (serial != waitSerial_) return;
+            games_ = std::move(games);
+            SetPhase(LobbyPhase::Browsing);
+            view_.GamesChanged();
+            AddChatLine(view_.Text(lobby_text::kGamesFound) + std::to_string(games_.size()) +
+                            view_.Text(lobby_text::kGamesFoundEnd),
+                        kLightGrey);
+            AddChatLine(lineAfter, kLightGrey);
+        });
 }
 
 std::vector<std::size_t> Lobby::ListedSessions() const {
     std::vector<std::size_t> listed;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int16_t>(network_.sessionCount, 0)); ++i)
-        if (GetInt32(network_.Session(i), kSessionListed.offset) != 0) listed.push_back(i);
+    for (const ListedGame& game : games_) listed.push_back(game.index);
     return listed;
 }
 
+// ---- joining ----
+
 Lobby::JoinResult Lobby::JoinGame(std::size_t listPosition, const MissionLookup& lookup) {
-    const std::vector<std::size_t> listed = ListedSessions();
-    if (listPosition >= listed.size()) return JoinResult::NotJoinable;
-    const std::size_t index = listed[listPosition];
-    const std::string mission = Cp1252ToUtf8(GetText(FieldBytes(network_.Session(index), kSessionMission)));
-    if (mission.empty()) return JoinResult::NotJoinable;
+    if (state.phase != LobbyPhase::Browsing || listPosition >= games_.size()) return JoinResult::NotJoinable;
+    const ListedGame game = games_[listPosition];
+    if (game.mission.empty()) return JoinResult::NotJoinable;
     // The name comes from another machine: it may only name a file of our missions folder, and a
     // mission we do not have is a game we cannot join, never a reason to end.
-    if (!IsPlainFileName(mission)) return JoinResult::CannotJoin;
-    const std::optional<MissionFacts> facts = lookup(mission);
+    std::optional<MissionFacts> facts;
+    if (IsPlainFileName(game.mission)) facts = lookup(game.mission);
     std::error_code error;
-    if (!facts || !std::filesystem::is_regular_file(facts->database, error)) return JoinResult::CannotJoin;
-    if (network_.JoinSession(index) == 0) return JoinResult::JoinFailed;
-    if (LoadGameDatabaseFile(database_, facts->database, language_, view_.Text(392)) == -1) {
-        // Not staying in a session this lobby does not show.
-        network_.LeaveSession();
+    if (!facts || !std::filesystem::is_regular_file(facts->database, error)) {
+        view_.Tell(view_.Text(lobby_text::kCannotJoin));
         return JoinResult::CannotJoin;
     }
-    state.gameTitle = facts->title;
-    network_.CreatePlayer(state.playerName);
-    network_.SetMission(mission);
-    state.networklocalid = network_.LocalId();
-    state.mode = 1;
-    state.host = 0;
-    ClearPlayerRows();
-
-    network_.SendTextMessage(LobbyMessage::PingHost, "");
-    network_.SendTextMessage(LobbyMessage::RequestHostId, "");
-    SendColour();
-    SendNation();
-    if (LobbyPlayer* own = OwnRow()) own->colour = kColourTable[static_cast<std::size_t>(state.colour)];
-    network_.SendTextMessage(LobbyMessage::JoinedSession, state.playerName);
-    for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
-    return JoinResult::Joined;
+    const std::uint64_t serial = ++waitSerial_;
+    SetPhase(LobbyPhase::Joining);
+    AddChatLine(view_.Text(lobby_text::kJoiningGame) + game.name + view_.Text(lobby_text::kWaitingEnd), kLightGrey);
+    lastJoin_ = JoinResult::Joining;
+    worker_.Ask<bool>([index = game.index](Network& network) { return network.JoinSession(index) != 0; },
+                      [this, serial, facts = *facts, mission = game.mission](bool joined) {
+                          FinishJoin(serial, facts, mission, joined);
+                      });
+    return lastJoin_;
 }
 
-void Lobby::HostGame(std::string_view missionFile, const MissionFacts& mission) {
-    LoadGameDatabaseFile(database_, mission.database, language_, view_.Text(392));
+void Lobby::CancelJoin() {
+    if (state.phase != LobbyPhase::Joining) return;
+    ++waitSerial_;
+    SetPhase(LobbyPhase::Browsing);
+    AddChatLine(view_.Text(lobby_text::kJoinCancelled), kLightGrey);
+}
+
+void Lobby::StopWaiting() {
+    ++waitSerial_;
+    if (Waiting()) SetPhase(state.network == -1 ? LobbyPhase::Browsing : LobbyPhase::Closed);
+}
+
+void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const std::string& mission, bool joined) {
+    const auto leave = [](Network& network) { network.LeaveSession(); };
+    if (serial != waitSerial_) {
+        // Given up meanwhile: a session that took us in after all is left at once.
+        if (joined) worker_.Submit(leave);
+        return;
+    }
+    if (!joined) {
+        lastJoin_ = JoinResult::JoinFailed;
+        SetPhase(LobbyPhase::Browsing);
+        view_.Tell(view_.Text(lobby_text::kJoinFailed));
+        RefreshGames();
+        return;
+    }
+    if (LoadGameDatabaseFile(database_, facts.database, language_, view_.Text(lobby_text::kEmptyWelcome)) == -1) {
+        // Not staying in a session this lobby does not show.
+        worker_.Submit(leave);
+        lastJoin_ = JoinResult::CannotJoin;
+        SetPhase(LobbyPhase::Browsing);
+        view_.Tell(view_.Text(lobby_text::kCannotJoin));
+        return;
+    }
+    struct Created {
+        bool ok = false;
+        std::int32_t localId = 0, hostId = 0;
+    };
+    worker_.Ask<Created>(
+        [name = state.playerName, mission](Network& network) {
+            Created created;
+            created.ok = network.CreatePlayer(name) != 0;
+            network.SetMission(mission);
+            created.localId = network.LocalId();
+            created.hostId = network.HostId();
+            if (!created.ok) network.LeaveSession();
+            return created;
+        },
+        [this, serial, title = facts.title, leave](Created created) {
+            if (serial != waitSerial_) {
+                if (created.ok) worker_.Submit(leave);
+                return;
+            }
+            if (!created.ok) {
+                lastJoin_ = JoinResult::JoinFailed;
+                SetPhase(LobbyPhase::Browsing);
+                view_.Tell(view_.Text(lobby_text::kJoinFailed));
+                RefreshGames();
+                return;
+            }
+            lastJoin_ = JoinResult::Joined;
+            ++sessionSerial_;
+            state.gameTitle = title;
+            state.networklocalid = created.localId;
+            hostId_ = created.hostId;
+            ClearPlayerRows();
+            SetPhase(LobbyPhase::Member);
+            SendText(LobbyMessage::PingHost, "");
+            SendText(LobbyMessage::RequestHostId, "");
+            SendColour();
+            SendNation();
+            if (LobbyPlayer* own = OwnRow()) own->colour = kColourTable[static_cast<std::size_t>(state.colour)];
+            SendText(LobbyMessage::JoinedSession, state.playerName);
+            for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
+        });
+}
+
+// ---- hosting ----
+
+std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const MissionFacts& mission) {
+    if (state.phase != LobbyPhase::Browsing) return std::nullopt;
+    std::optional<HostFailure> failure;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(mission.database, error))
+        failure = HostFailure{HostFailure::Reason::DatabaseMissing, mission.database.filename().string()};
+    else if (LoadGameDatabaseFile(database_, mission.database, language_, view_.Text(lobby_text::kEmptyWelcome)) == -1)
+        failure = HostFailure{HostFailure::Reason::DatabaseDamaged, mission.database.filename().string()};
+    if (failure) {
+        view_.Tell(Describe(*failure));
+        return failure;
+    }
     state.gameTitle = mission.title;
-    network_.HostSession(missionFile, state.playerName + "'s game - " + mission.title, state.playerName);
-    state.networklocalid = network_.LocalId();
-    state.mode = 1;
-    ClearPlayerRows();
-    state.host = -1;
-    state.unlocked = true;
-    for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
-    SetOwnNation(NextAllowedNation(database_, state.nation));
-    AddChatLine(view_.Text(388), kLightGrey);
-    KeepAllowedAircraft();
+    const std::uint64_t serial = ++waitSerial_;
+    SetPhase(LobbyPhase::Creating);
+    AddChatLine(view_.Text(lobby_text::kCreatingGame), kLightGrey);
+    struct Hosted {
+        Network::HostOutcome outcome;
+        std::int32_t localId = 0;
+    };
+    worker_.Ask<Hosted>(
+        [mission = std::string(missionFile), name = state.playerName + "'s game - " + mission.title,
+         player = state.playerName](Network& network) {
+            const Network::HostOutcome outcome = network.HostSession(mission, name, player);
+            return Hosted{outcome, network.LocalId()};
+        },
+        [this, serial](Hosted hosted) {
+            if (serial != waitSerial_) {
+                if (hosted.outcome == Network::HostOutcome::Hosted)
+                    worker_.Submit([](Network& network) { network.LeaveSession(); });
+                return;
+            }
+            if (hosted.outcome != Network::HostOutcome::Hosted) {
+                const HostFailure failure{hosted.outcome == Network::HostOutcome::SessionRefused
+                                              ? HostFailure::Reason::SessionRefused
+                                              : HostFailure::Reason::PlayerRefused,
+                                          {}};
+                SetPhase(LobbyPhase::Browsing);
+                view_.Tell(Describe(failure));
+                return;
+            }
+            ++sessionSerial_;
+            state.networklocalid = hosted.localId;
+            hostId_ = -1;
+            ClearPlayerRows();
+            SetPhase(LobbyPhase::HostOpen);
+            for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
+            SetOwnNation(NextAllowedNation(database_, state.nation));
+            AddChatLine(view_.Text(lobby_text::kHosting), kLightGrey);
+            KeepAllowedAircraft();
+        });
+    return std::nullopt;
 }
 
-void Lobby::LeaveGame() {
-    if (state.network == -1) network_.LeaveSession();
-    state.mode = 0;
-    ClearPlayerRows();
-    state.host = 0;
-    database_.aircraftAllowed = GameDatabase::AllAircraft();
+std::string Lobby::Describe(const HostFailure& failure) {
+    switch (failure.reason) {
+        case HostFailure::Reason::DatabaseMissing:
+            return view_.Text(lobby_text::kHostNoDatabase) + failure.detail;
+        case HostFailure::Reason::DatabaseDamaged:
+            return view_.Text(lobby_text::kHostDamagedDatabase) + failure.detail;
+        case HostFailure::Reason::SessionRefused:
+            return view_.Text(lobby_text::kHostNoSession);
+        case HostFailure::Reason::PlayerRefused:
+            return view_.Text(lobby_text::kHostNoPlayer);
+    }
+    return {};
 }
+
+// ---- leaving ----
+
+void Lobby::LeaveGame(Goodbye goodbye) {
+    switch (state.phase) {
+        case LobbyPhase::Joining:
+            return CancelJoin();
+        case LobbyPhase::Creating:
+            // The session made late closes itself when its answer comes.
+            ++waitSerial_;
+            return SetPhase(LobbyPhase::Browsing);
+        case LobbyPhase::HostOpen:
+        case LobbyPhase::HostLocked:
+            SendText(LobbyMessage::Close, "");
+            break;
+        case LobbyPhase::Member:
+            if (goodbye == Goodbye::Said) SendText(LobbyMessage::LeftSession, state.playerName);
+            break;
+        default:
+            return;
+    }
+    if (state.network == -1) worker_.Submit([](Network& network) { network.LeaveSession(); });
+    EndSession();
+}
+
+void Lobby::EndSession() {
+    ++sessionSerial_;
+    receiving_ = listingPlayers_ = false;
+    ClearPlayerRows();
+    database_.aircraftAllowed = GameDatabase::AllAircraft();
+    state.gameTitle.clear();
+    SetPhase(LobbyPhase::Browsing);
+}
+
+// ---- the host's controls ----
 
 void Lobby::Lock() {
-    if (state.host == 0 || !state.unlocked) return;
-    network_.SetSessionLong(1, 1);
-    network_.SetSessionLong(-6, std::min<std::int16_t>(MaxPlayersOption(database_), 2));
-    state.unlocked = false;
+    if (state.phase != LobbyPhase::HostOpen) return;
+    const std::int32_t players = std::min<std::int16_t>(MaxPlayersOption(database_), 2);
+    worker_.Submit([players](Network& network) {
+        network.SetSessionLong(1, 1);
+        network.SetSessionLong(-6, players);
+    });
+    SetPhase(LobbyPhase::HostLocked);
     AddChatLine(view_.Text(138), kLightGrey);
 }
 
@@ -163,40 +410,139 @@ bool Lobby::CycleOptionValue(std::size_t i) {
     return true;
 }
 
-void Lobby::StartGame() {
-    if (state.mode != 1 || state.host != -1 || state.unlocked) return;
-    network_.FillPlayerSlots();
-    network_.SendTextMessage(LobbyMessage::Start, "");
-    network_.ShutdownNetwork();
-    state.mode = 0;
-    AddChatLine("Starting game", kLightGrey);
-    view_.GameStarting(BuildOptionString(database_));
+bool Lobby::ToggleNationInSet(std::size_t i, int nation) {
+    if (state.mode != 1 || state.host == 0 || !state.unlocked || i >= database_.optionTable.size()) return false;
+    if (nation < 0 || nation >= kNationCount) return false;
+    OptionDef& option = database_.optionTable[i];
+    const std::string code = NationMaskToCode(NationCodeToMask(option.CurrentText()) ^ (1 << nation));
+    const auto match = std::find(option.choices.begin(), option.choices.end(), code);
+    const bool changed = !code.empty() && match != option.choices.end();
+    if (changed) option.current = static_cast<std::int16_t>(match - option.choices.begin());
+    view_.OptionsChanged();
+    // The members learn the new set as they learn every other value.
+    if (changed) SendUpdateState("");
+    const int allowed = NextAllowedNation(database_, state.nation);
+    const bool nationChanged = allowed != state.nation;
+    state.nation = static_cast<std::int16_t>(allowed);
+    view_.OwnNationChanged();
+    view_.WriteNetworkSetting("nationality", state.nation);
+    if (nationChanged) {
+        SendNation();
+        view_.PlayersChanged();
+    }
+    return changed;
 }
 
-void Lobby::RefreshLobbyPlayers() {
-    if (state.network == 0) return;
-    network_.RefreshPlayerList();
-    if (network_.playerCount == 0) {
-        ClearPlayerRows();
-        view_.PlayersChanged();
+void Lobby::StartGame() {
+    if (state.phase != LobbyPhase::HostLocked) return;
+    BeginGame(true);
+}
+
+void Lobby::BeginGame(bool sendStart) {
+    ++waitSerial_;
+    ++sessionSerial_;
+    SetPhase(LobbyPhase::Starting);
+    const std::uint64_t serial = waitSerial_;
+    worker_.Ask<NetGameInfoBytes>(
+        [sendStart](Network& network) {
+            network.FillPlayerSlots();
+            if (sendStart) network.SendTextMessage(LobbyMessage::Start, "");
+            network.ShutdownNetwork();
+            return network.netGameInfo;
+        },
+        [this, serial](NetGameInfoBytes info) {
+            if (serial != waitSerial_) return;
+            state.network = 0;
+            AddChatLine("Starting game", kLightGrey);
+            view_.GameStarting(BuildOptionString(database_), info);
+        });
+}
+
+// ---- own choices ----
+
+void Lobby::NextColour() {
+    state.colour = (state.colour + 1) % kColourCount;
+    view_.OwnColourChanged();
+    view_.WriteNetworkSetting("colour", state.colour);
+    SendColour();
+    if (LobbyPlayer* own = OwnRow()) own->colour = kColourTable[static_cast<std::size_t>(state.colour)];
+    if (state.mode == 1) view_.PlayersChanged();
+}
+
+void Lobby::NextNation() {
+    state.nation = static_cast<std::int16_t>((state.nation + 1) % kNationCount);
+    if (state.mode == 1) state.nation = static_cast<std::int16_t>(NextAllowedNation(database_, state.nation));
+    view_.OwnNationChanged();
+    view_.WriteNetworkSetting("nationality", state.nation);
+    SendNation();
+    if (LobbyPlayer* own = OwnRow()) own->nation = state.nation;
+    if (state.mode == 1) view_.PlayersChanged();
+}
+
+std::vector<int> Lobby::AllowedAircraft() const {
+    std::vector<int> allowed;
+    for (std::size_t i = 0; i < kAircraftCount; ++i)
+        if (database_.aircraftAllowed[i]) allowed.push_back(static_cast<int>(i));
+    return allowed;
+}
+
+void Lobby::ChooseAircraft(int plane) {
+    if (plane < 0 || plane >= static_cast<int>(kAircraftCount) ||
+        !database_.aircraftAllowed[static_cast<std::size_t>(plane)])
         return;
-    }
-    std::vector<LobbyPlayer> rows;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(network_.playerCount); ++i) {
-        LobbyPlayer row{network_.playerNames[i], network_.PlayerId(i)};
-        if (const LobbyPlayer* old = Row(row.id)) {
-            row.colour = old->colour;
-            row.nation = old->nation;
-        }
-        if (const auto heard = unlisted_.find(row.id); heard != unlisted_.end()) {
-            row.colour = heard->second.colour.value_or(row.colour);
-            row.nation = heard->second.nation.value_or(row.nation);
-        }
-        rows.push_back(row);
-    }
-    unlisted_.clear();
-    state.players = std::move(rows);
-    view_.PlayersChanged();
+    state.plane = static_cast<std::int16_t>(plane);
+    view_.OwnAircraftChanged();
+    view_.WriteNetworkSetting("aircraft", state.plane);
+    SendPlane();
+    AddChatLine(view_.Text(lobby_text::kOwnAircraft) + view_.Text(lobby_text::kAircraftNames + state.plane) + ".",
+                kLightGrey);
+}
+
+void Lobby::SetPlayerName(std::string_view typed) {
+    if (!typed.empty()) state.playerName = std::string(typed);
+}
+
+// ---- the player list ----
+
+void Lobby::RefreshLobbyPlayers() {
+    if (state.network == 0 || listingPlayers_) return;
+    listingPlayers_ = true;
+    struct Listed {
+        std::vector<std::pair<std::string, std::int32_t>> players;
+    };
+    worker_.Ask<Listed>(
+        [](Network& network) {
+            network.RefreshPlayerList();
+            Listed listed;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(network.playerCount); ++i)
+                listed.players.emplace_back(network.playerNames[i], network.PlayerId(i));
+            return listed;
+        },
+        [this, serial = sessionSerial_](Listed listed) {
+            if (serial != sessionSerial_) return;
+            listingPlayers_ = false;
+            if (listed.players.empty()) {
+                ClearPlayerRows();
+                view_.PlayersChanged();
+                return;
+            }
+            std::vector<LobbyPlayer> rows;
+            for (auto& [name, id] : listed.players) {
+                LobbyPlayer row{std::move(name), id};
+                if (const LobbyPlayer* old = Row(row.id)) {
+                    row.colour = old->colour;
+                    row.nation = old->nation;
+                }
+                if (const auto heard = unlisted_.find(row.id); heard != unlisted_.end()) {
+                    row.colour = heard->second.colour.value_or(row.colour);
+                    row.nation = heard->second.nation.value_or(row.nation);
+                }
+                rows.push_back(row);
+            }
+            unlisted_.clear();
+            state.players = std::move(rows);
+            view_.PlayersChanged();
+        });
 }
 
 void Lobby::ClearPlayerRows() {
@@ -207,29 +553,38 @@ void Lobby::ClearPlayerRows() {
     unlisted_.clear();
 }
 
+// ---- sending ----
+
+void Lobby::SendText(LobbyMessage kind, std::string text) {
+    worker_.Submit([kind, text = std::move(text)](Network& network) { network.SendTextMessage(kind, text); });
+}
+
+void Lobby::SendBytes(LobbyMessage kind, std::vector<std::uint8_t> body) {
+    worker_.Submit([kind, body = std::move(body)](Network& network) { network.SendByteMessage(kind, body); });
+}
+
 void Lobby::SendChat(std::string_view line) {
     if (line.empty()) return;
     AddChatLine(state.playerName + ": " + std::string(line), kColourTable[static_cast<std::size_t>(state.colour)]);
-    network_.SendTextMessage(LobbyMessage::TextMessage, ChatMessageText(state.colour, state.playerName, line));
+    SendText(LobbyMessage::TextMessage, ChatMessageText(state.colour, state.playerName, line));
 }
 
 void Lobby::SendColour() {
-    network_.SendByteMessage(LobbyMessage::ColourChange,
-                             ChoiceBody(static_cast<std::uint8_t>(state.colour), state.networklocalid));
+    SendBytes(LobbyMessage::ColourChange, ChoiceBody(static_cast<std::uint8_t>(state.colour), state.networklocalid));
 }
 
 void Lobby::SendNation() {
-    network_.SendByteMessage(LobbyMessage::NationChange,
-                             ChoiceBody(static_cast<std::uint8_t>(state.nation), state.networklocalid));
+    SendBytes(LobbyMessage::NationChange, ChoiceBody(static_cast<std::uint8_t>(state.nation), state.networklocalid));
 }
 
 void Lobby::SendPlane(std::size_t bodySize) {
-    network_.SendByteMessage(LobbyMessage::PlaneChange,
-                             ChoiceBody(static_cast<std::uint8_t>(state.plane), state.networklocalid, bodySize));
+    SendBytes(LobbyMessage::PlaneChange,
+              ChoiceBody(static_cast<std::uint8_t>(state.plane), state.networklocalid, bodySize));
 }
 
-void Lobby::SendKick(std::int32_t id) {
-    network_.SendTextMessage(LobbyMessage::Kick, NumberText(id));
+void Lobby::Kick(std::int32_t id) {
+    if (state.host != -1 || state.mode != 1) return;
+    SendText(LobbyMessage::Kick, NumberText(id));
 }
 
 void Lobby::SendUpdateState(std::string_view name) {
@@ -237,21 +592,48 @@ void Lobby::SendUpdateState(std::string_view name) {
     for (std::size_t j = 0; j < kStateOptionCount && j < database_.optionTable.size(); ++j)
         sent.options[j] = static_cast<std::uint8_t>(database_.optionTable[j].current);
     sent.name = std::string(name.substr(0, Utf8Prefix(name, kStateNameSize)));
-    network_.SendGameState(sent);
+    worker_.Submit([sent](Network& network) { network.SendGameState(sent); });
 }
 
+// ---- receiving ----
+
 void Lobby::HandleNextMessage() {
-    if (state.mode != 1 || network_.ReceiveMessage() != 2) return;
-    const std::uint8_t code = network_.messageBuffer[1];
+    if (state.mode != 1 || receiving_) return;
+    receiving_ = true;
+    struct Received {
+        bool lobbyMessage = false;
+        MessageBuffer message{};
+        std::int32_t sender = 0, sessionHost = 0;
+    };
+    worker_.Ask<Received>(
+        [](Network& network) {
+            Received received;
+            received.lobbyMessage = network.ReceiveMessage() == 2;
+            if (received.lobbyMessage) {
+                received.message = network.messageBuffer;
+                received.sender = network.MessageSender();
+                received.sessionHost = network.SessionHost();
+            }
+            return received;
+        },
+        [this, serial = sessionSerial_](Received received) {
+            if (serial != sessionSerial_) return;
+            receiving_ = false;
+            if (received.lobbyMessage) HandleMessage(received.message, received.sender, received.sessionHost);
+        });
+}
+
+void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std::int32_t sessionHost) {
+    if (state.mode != 1) return;
+    const std::uint8_t code = message[1];
     if (code < 1 || code > 15) return;
     const auto kind = static_cast<LobbyMessage>(code);
-    const std::int32_t sender = network_.MessageSender();
-    if (IsHostOnly(kind) && !FromHost(sender)) return;
+    if (IsHostOnly(kind) && !FromHost(sender, sessionHost)) return;
     switch (kind) {
         case LobbyMessage::Kick:
-            return OnKick();
+            return OnKick(message);
         case LobbyMessage::Start:
-            return OnStart();
+            return BeginGame(false);
         case LobbyMessage::Close:
             return OnClose();
         case LobbyMessage::PingHost:
@@ -259,31 +641,31 @@ void Lobby::HandleNextMessage() {
         case LobbyMessage::ConfigChange:
             return OnConfigChange();
         case LobbyMessage::UpdateState:
-            return OnUpdateState();
+            return OnUpdateState(message);
         case LobbyMessage::ColourChange:
-            return OnColourChange(sender);
+            return OnColourChange(message, sender);
         case LobbyMessage::TextMessage:
-            return OnTextMessage();
+            return OnTextMessage(message);
         case LobbyMessage::HostId:
-            return OnHostId();
+            return OnHostId(message);
         case LobbyMessage::RequestHostId:
             return OnRequestHostId();
         case LobbyMessage::NationChange:
-            return OnNationChange(sender);
+            return OnNationChange(message, sender);
         case LobbyMessage::LeftSession:
-            return OnLeftSession();
+            return OnLeftSession(message);
         case LobbyMessage::JoinedSession:
-            return OnJoinedSession();
+            return OnJoinedSession(message);
         case LobbyMessage::PlaneChange:
-            return OnPlaneChange(sender);
+            return OnPlaneChange(message, sender);
         case LobbyMessage::PlaneExcludeState:
-            return OnPlaneExcludeState();
+            return OnPlaneExcludeState(message);
     }
 }
 
 // The host never receives its own messages, so a hosting lobby obeys none of the host's kinds.
-bool Lobby::FromHost(std::int32_t sender) {
-    return state.host == 0 && sender != 0 && sender == network_.SessionHost();
+bool Lobby::FromHost(std::int32_t sender, std::int32_t sessionHost) const {
+    return state.host == 0 && sender != 0 && sender == sessionHost;
 }
 
 LobbyPlayer* Lobby::Row(std::int32_t id) {
@@ -310,40 +692,33 @@ void Lobby::KeepAllowedAircraft() {
     state.plane = static_cast<std::int16_t>(lowest - allowed.begin());
     view_.OwnAircraftChanged();
     view_.WriteNetworkSetting("aircraft", state.plane);
-    AddChatLine(view_.Text(393) + view_.Text(kAircraftNames + state.plane) + ".", kLightGrey);
+    AddChatLine(view_.Text(lobby_text::kOwnAircraft) + view_.Text(lobby_text::kAircraftNames + state.plane) + ".",
+                kLightGrey);
 }
 
-void Lobby::OnKick() {
-    const long long named = LeadingNumber(ReadTextBody(network_.messageBuffer));
+void Lobby::OnKick(const MessageBuffer& message) {
+    const long long named = LeadingNumber(ReadTextBody(message));
     if (named != state.networklocalid) return;
-    state.mode = 0;
-    ClearPlayerRows();
-    network_.LeaveSession();
-    AddChatLine(view_.Text(380), kLightGrey);
+    worker_.Submit([](Network& network) { network.LeaveSession(); });
+    EndSession();
+    AddChatLine(view_.Text(lobby_text::kKicked), kLightGrey);
     view_.SessionEnded(LobbyView::SessionEnd::Kicked);
-}
-
-void Lobby::OnStart() {
-    network_.FillPlayerSlots();
-    network_.ShutdownNetwork();
-    state.mode = 0;
-    AddChatLine("Starting game", kLightGrey);
-    view_.GameStarting(BuildOptionString(database_));
+    RefreshGames();
 }
 
 void Lobby::OnClose() {
-    network_.LeaveSession();
-    state.mode = 0;
-    ClearPlayerRows();
-    // The screen fetches the games again first, so the closing line stands last in the chat.
+    worker_.Submit([](Network& network) { network.LeaveSession(); });
+    EndSession();
     view_.SessionEnded(LobbyView::SessionEnd::Closed);
-    AddChatLine(view_.Text(381), kLightGrey);
+    // The games are fetched again first, so the closing line stands last in the chat.
+    RefreshGames(view_.Text(lobby_text::kHostClosed));
 }
 
 void Lobby::OnPingHost() {
     if (state.host == -1) {
         SendUpdateState(state.playerName);
-        network_.SendByteMessage(LobbyMessage::PlaneExcludeState, PlaneExcludeBody(database_.aircraftAllowed));
+        const auto body = PlaneExcludeBody(database_.aircraftAllowed);
+        SendBytes(LobbyMessage::PlaneExcludeState, {body.begin(), body.end()});
     }
     SendOwnChoices();
 }
@@ -357,8 +732,8 @@ void Lobby::OnConfigChange() {
     view_.OptionsChanged();
 }
 
-void Lobby::OnUpdateState() {
-    state.gameState = network_.ReadGameState();
+void Lobby::OnUpdateState(const MessageBuffer& message) {
+    state.gameState = DecodeGameState(message);
     auto& table = database_.optionTable;
     for (std::size_t j = 0; j < kStateOptionCount && j < table.size(); ++j) {
         const std::uint8_t value = state.gameState.options[j];
@@ -372,8 +747,8 @@ void Lobby::OnUpdateState() {
     view_.OptionsChanged();
 }
 
-void Lobby::OnColourChange(std::int32_t sender) {
-    const PlayerChoice choice = ReadChoice(network_.messageBuffer);
+void Lobby::OnColourChange(const MessageBuffer& message, std::int32_t sender) {
+    const PlayerChoice choice = ReadChoice(message);
     if (choice.index >= kColourCount || choice.id != sender) return;
     if (LobbyPlayer* row = Row(sender))
         row->colour = kColourTable[choice.index];
@@ -382,23 +757,25 @@ void Lobby::OnColourChange(std::int32_t sender) {
     view_.PlayersChanged();
 }
 
-void Lobby::OnTextMessage() {
-    const ChatMessage message = ReadChatMessage(network_.messageBuffer);
-    if (message.colour < 0 || message.colour >= kColourCount) return;
-    AddChatLine(message.line, kColourTable[static_cast<std::size_t>(message.colour)]);
+void Lobby::OnTextMessage(const MessageBuffer& message) {
+    const ChatMessage chat = ReadChatMessage(message);
+    if (chat.colour < 0 || chat.colour >= kColourCount) return;
+    AddChatLine(chat.line, kColourTable[static_cast<std::size_t>(chat.colour)]);
 }
 
-void Lobby::OnHostId() {
-    network_.SetHostId(ToInt32(LeadingNumber(ReadTextBody(network_.messageBuffer))));
+void Lobby::OnHostId(const MessageBuffer& message) {
+    const std::int32_t id = ToInt32(LeadingNumber(ReadTextBody(message)));
+    hostId_ = id;
+    worker_.Submit([id](Network& network) { network.SetHostId(id); });
     view_.PlayersChanged();
 }
 
 void Lobby::OnRequestHostId() {
-    if (state.host == -1) network_.SendTextMessage(LobbyMessage::HostId, NumberText(state.networklocalid));
+    if (state.host == -1) SendText(LobbyMessage::HostId, NumberText(state.networklocalid));
 }
 
-void Lobby::OnNationChange(std::int32_t sender) {
-    const PlayerChoice choice = ReadChoice(network_.messageBuffer);
+void Lobby::OnNationChange(const MessageBuffer& message, std::int32_t sender) {
+    const PlayerChoice choice = ReadChoice(message);
     if (choice.index >= kNationCount || choice.id != sender) return;
     if (LobbyPlayer* row = Row(sender))
         row->nation = choice.index;
@@ -407,26 +784,27 @@ void Lobby::OnNationChange(std::int32_t sender) {
     view_.PlayersChanged();
 }
 
-void Lobby::OnLeftSession() {
-    AddChatLine(ReadTextBody(network_.messageBuffer) + " " + view_.Text(382), kLightGrey);
+void Lobby::OnLeftSession(const MessageBuffer& message) {
+    AddChatLine(ReadTextBody(message) + " " + view_.Text(lobby_text::kLeft), kLightGrey);
 }
 
-void Lobby::OnJoinedSession() {
-    AddChatLine(ReadTextBody(network_.messageBuffer) + " " + view_.Text(383), kLightGrey);
+void Lobby::OnJoinedSession(const MessageBuffer& message) {
+    AddChatLine(ReadTextBody(message) + " " + view_.Text(lobby_text::kJoined), kLightGrey);
 }
 
-void Lobby::OnPlaneChange(std::int32_t sender) {
-    const PlayerChoice choice = ReadChoice(network_.messageBuffer);
+void Lobby::OnPlaneChange(const MessageBuffer& message, std::int32_t sender) {
+    const PlayerChoice choice = ReadChoice(message);
     if (choice.index >= kAircraftCount || choice.id != sender) return;
     for (const LobbyPlayer& row : state.players)
         if (row.id == sender)
-            AddChatLine(CutAtZero(row.name) + view_.Text(394) + view_.Text(kAircraftNames + choice.index) + ".",
+            AddChatLine(CutAtZero(row.name) + view_.Text(lobby_text::kFliesThe) +
+                            view_.Text(lobby_text::kAircraftNames + choice.index) + ".",
                         kLightGrey);
     view_.PlayersChanged();
 }
 
-void Lobby::OnPlaneExcludeState() {
-    database_.aircraftAllowed = ReadPlaneExclude(network_.messageBuffer);
+void Lobby::OnPlaneExcludeState(const MessageBuffer& message) {
+    database_.aircraftAllowed = ReadPlaneExclude(message);
     KeepAllowedAircraft();
     SendPlane(12);
 }

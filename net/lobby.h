@@ -1,7 +1,13 @@
-// The lobby's state and everything it does that is not drawing: the chat lines, the player
-// rows with their colours and nations, joining, hosting and leaving, and the dispatcher that
-// reads one message per tick and acts on it. The lobby screen draws this state and is told what
-// changed through LobbyView.
+// The lobby's state and every decision it makes: one state machine (LobbyPhase) whose named
+// transitions are the public members below. It keeps the chat lines, the games on offer, the
+// player rows with their colours and nations and the player's own choices; it joins, hosts,
+// leaves and starts, and reads one message per tick and acts on it. The lobby screen draws this
+// state, forwards what the player did, and is told what changed through LobbyView.
+//
+// Every session call goes through a NetworkWorker, so a call that waits (a listing, a join, the
+// creation of a session or a player, a goodbye) never holds up the window. Each wait has a
+// serial; an answer that comes back for a wait that was cancelled or overtaken is dropped, and a
+// session joined too late is left at once.
 //
 // Whom a message comes from is the session's word, never the message's: kinds only the host
 // sends are obeyed only when the host sent them, a colour, nation or aircraft message changes
@@ -13,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +28,7 @@
 #include "net/game_database.h"
 #include "net/lobby_messages.h"
 #include "net/network.h"
+#include "net/network_worker.h"
 
 namespace altavex {
 
@@ -34,6 +42,17 @@ inline constexpr std::array<Rgb, kColourCount> kColourTable = {
     {{0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 0, 255}, {255, 0, 0}, {255, 255, 255}, {255, 255, 0}}};
 inline constexpr Rgb kLightGrey{192, 192, 192};
 inline constexpr Rgb kNewPlayerColour{255, 0, 0};
+
+// Texts of the lobby that come from the language files.
+namespace lobby_text {
+inline constexpr int kKicked = 380, kHostClosed = 381, kLeft = 382, kJoined = 383, kHosting = 388;
+inline constexpr int kEmptyWelcome = 392, kOwnAircraft = 393, kFliesThe = 394;
+inline constexpr int kGamesFound = 395, kGamesFoundEnd = 396, kLookingForGames = 397, kWelcome = 398;
+inline constexpr int kJoinFailed = 399, kCannotJoin = 410, kAircraftNames = 150;
+inline constexpr int kJoiningGame = 420, kWaitingEnd = 421, kJoinCancelled = 422;
+inline constexpr int kHostNoDatabase = 423, kHostDamagedDatabase = 424, kHostNoSession = 425, kHostNoPlayer = 426;
+inline constexpr int kCreatingGame = 427;
+}  // namespace lobby_text
 
 // The seven chat lines, oldest at the top; a long text fills several lines of 63 characters.
 class ChatPanel {
@@ -61,8 +80,29 @@ struct LobbyPlayer {
     std::int16_t nation = 0;
 };
 
+// A game of the last listing that offers itself to join.
+struct ListedGame {
+    std::size_t index = 0;  // its place in the session list the listing filled
+    std::string name;       // UTF-8, cut at the first zero
+    std::string mission;    // UTF-8: the mission file the game is played on
+};
+
+enum class LobbyPhase {
+    Closed,      // no provider is open
+    Browsing,    // a provider is open and the games on offer show
+    Listing,     // waiting for the games on offer
+    Joining,     // waiting for a host to take this player in
+    Creating,    // waiting for the session and the player of a game hosted here
+    Member,      // inside a game another player hosts
+    HostOpen,    // hosting a game that new players may join
+    HostLocked,  // hosting a game closed to new players: it may start
+    Starting,    // the game starts: the network is being shut down
+};
+
 struct LobbyState {
-    std::int16_t mode = 0;     // 0 browsing, 1 inside a session
+    LobbyPhase phase = LobbyPhase::Closed;
+    // Derived from the phase, in the form the screens and the game were built on.
+    std::int16_t mode = 0;     // 0 outside a session, 1 inside one
     std::int16_t host = 0;     // -1 while hosting
     std::int16_t network = 0;  // -1 while a provider is open
     std::int32_t networklocalid = 0;
@@ -83,7 +123,8 @@ public:
 
     virtual ~LobbyView() = default;
     virtual std::string Text(int number) = 0;
-    // Writes a key of section "network" of the settings file in the number form.
+    // Keeps a choice of section "network" of the settings ("colour", "nationality", "aircraft",
+    // "name"), in memory and in the settings file, in the number form for numbers.
     virtual void WriteNetworkSetting(std::string_view key, int value) = 0;
     // A line was added to the chat (it may fill several of its lines).
     virtual void ChatLineAdded(std::string_view text, Rgb colour) = 0;
@@ -91,10 +132,17 @@ public:
     virtual void OptionsChanged() = 0;
     virtual void OwnNationChanged() = 0;
     virtual void OwnAircraftChanged() = 0;
-    // Back to browsing after a KICK or a CLOSE: clear the lists, fetch the games again.
-    virtual void SessionEnded(SessionEnd how) = 0;
+    virtual void OwnColourChanged() {}
+    // The phase changed: what the screen shows of it (title, lists, lock, name box) follows.
+    virtual void PhaseChanged() {}
+    // A listing came back: the games on offer changed.
+    virtual void GamesChanged() {}
+    // Something the player must read and acknowledge (a join or a host that failed).
+    virtual void Tell(const std::string& message) { (void)message; }
+    // Back to browsing after a KICK or a CLOSE; the lobby fetches the games again itself.
+    virtual void SessionEnded(SessionEnd how) { (void)how; }
     // The game starts: the network game description is filled and the network shut down.
-    virtual void GameStarting(const std::string& optionString) = 0;
+    virtual void GameStarting(const std::string& optionString, const NetGameInfoBytes& info) = 0;
 };
 
 // What this installation knows of a mission named by a session.
@@ -111,39 +159,94 @@ std::string CutAtZero(const std::string& text);
 // A file name without folders, drive, ".." or control characters.
 bool IsPlainFileName(std::string_view name);
 
+// Why hosting failed; the player reads it in a message box.
+struct HostFailure {
+    enum class Reason { DatabaseMissing, DatabaseDamaged, SessionRefused, PlayerRefused };
+    Reason reason = Reason::SessionRefused;
+    std::string detail;  // for a damaged database: what the reader refused, with its line
+    bool operator==(const HostFailure&) const = default;
+};
+
+// The player's own choices as the settings keep them, brought into the lobby on entry.
+struct OwnChoices {
+    std::string name;
+    int colour = 0;
+    int nation = 0;
+    int plane = 0;
+};
+
 class Lobby {
 public:
     enum class JoinResult {
         Joined,
+        Joining,      // the host has not answered yet: the outcome follows through the view
         NotJoinable,  // no such game, or it names no mission: nothing to say
         CannotJoin,   // the mission or its database is not here, or the database is bad (text 410)
         JoinFailed,   // the session refused or did not answer (text 399)
     };
 
-    Lobby(Network& network, GameDatabase& database, LobbyView& view, int language)
-        : network_(network), database_(database), view_(view), language_(language) {}
+    // A lobby whose session calls run at once on the caller's thread (tests, tools).
+    Lobby(Network& network, GameDatabase& database, LobbyView& view, int language);
+    // A lobby whose session calls run on `worker`.
+    Lobby(NetworkWorker& worker, GameDatabase& database, LobbyView& view, int language);
 
     LobbyState state;
     ChatPanel chat;
 
     void AddChatLine(std::string_view text, Rgb colour);
+    void ClearChat() { chat.Clear(); }
 
+    // Entering the lobby: browsing nothing yet, with the player's own choices.
+    void EnterLobby(const OwnChoices& own);
+    // The connection providers the library offers: the local network, then the favourite servers.
+    std::vector<Provider> ListProviders() { return worker_.Providers(); }
     // Opens a provider in place of the one open before.
     void OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider);
+    // Shuts the network down: no provider is open any more.
+    void CloseNetwork();
+    // Fetches the games on offer (browsing only); "Looking for games..." shows meanwhile, and
+    // `lineAfter` follows the count of games found.
+    void RefreshGames(std::string lineAfter = {});
+    const std::vector<ListedGame>& games() const { return games_; }
     // The indices into the session list of the sessions offered, in list order.
     std::vector<std::size_t> ListedSessions() const;
 
+    // Joins the game at `listPosition` of games(). The outcome of a join that had to wait is
+    // told through the view (PhaseChanged, and Tell for a failure).
     JoinResult JoinGame(std::size_t listPosition, const MissionLookup& lookup);
-    void HostGame(std::string_view missionFile, const MissionFacts& mission);
-    void LeaveGame();
+    // Gives up a join in progress: back to browsing; a late answer is dropped.
+    void CancelJoin();
+    // Drops every answer still awaited (the lobby is left for the main menu).
+    void StopWaiting();
+    // Hosts a game of `missionFile`. A failure found before anything was sent to the network comes
+    // back at once; one of the session comes through the view (Tell).
+    std::optional<HostFailure> HostGame(std::string_view missionFile, const MissionFacts& mission);
+    // Leaves the game, or gives up a join in progress; back to browsing. The host always says
+    // CLOSE; a member says LEFTSESSION when it leaves with the leave button, not when it goes back
+    // to the main menu.
+    enum class Goodbye { Said, Unsaid };
+    void LeaveGame(Goodbye goodbye = Goodbye::Said);
     // The host closes the session to new players.
     void Lock();
     // The host's value click: the next value of option i, sent to all. False when nothing changed.
     bool CycleOptionValue(std::size_t i);
+    // The host's click on nation `nation` of the nation-set option i: that nation joins or leaves
+    // the set when the database has such a set. False when nothing changed.
+    bool ToggleNationInSet(std::size_t i, int nation);
     // The host starts the game for everybody.
     void StartGame();
 
-    // The player-list refresh of every second.
+    // The player's own choices.
+    void NextColour();
+    void NextNation();
+    // Chooses aircraft `plane` (one the database allows).
+    void ChooseAircraft(int plane);
+    // Takes the name the player typed; an empty one keeps the name in force.
+    void SetPlayerName(std::string_view typed);
+    // The aircraft the player may choose, in order.
+    std::vector<int> AllowedAircraft() const;
+
+    // The player-list refresh of every second, inside a session only.
     void RefreshLobbyPlayers();
     // Empties the rows' names and colours; identifiers and nations stay. Choices heard from
     // players not yet listed are forgotten.
@@ -153,42 +256,76 @@ public:
     void SendColour();
     void SendNation();
     void SendPlane(std::size_t bodySize = 6);
-    void SendKick(std::int32_t id);
+    // The host removes player `id` from the game.
+    void Kick(std::int32_t id);
     void SendUpdateState(std::string_view name);
 
     // The 250 ms tick: reads one message and acts on it, inside a session only.
     void HandleNextMessage();
+    // Acts on one lobby message from `sender`, given the session's host as the session knows it.
+    void HandleMessage(const MessageBuffer& message, std::int32_t sender, std::int32_t sessionHost);
+
+    // The host as the network game description names it (-1 on the host itself).
+    std::int32_t HostId() const { return hostId_; }
+    // True while a wait on the network is under way (a listing, a join, a game being created).
+    bool Waiting() const;
+
+    // Puts the lobby straight into a phase, with the derived fields that go with it: the one place
+    // that changes the phase. Tests and the fuzz harness start from a phase this way.
+    void SetPhase(LobbyPhase phase);
 
 private:
-    bool FromHost(std::int32_t sender);
+    bool FromHost(std::int32_t sender, std::int32_t sessionHost) const;
     LobbyPlayer* OwnRow();
     void SendOwnChoices();
     void SetOwnNation(int nation);
     // Makes the lowest allowed aircraft current when the current one is not allowed.
     void KeepAllowedAircraft();
+    // Back to browsing from inside a session: rows emptied, aircraft all allowed again.
+    void EndSession();
+    std::string Describe(const HostFailure& failure);
+    void FinishJoin(std::uint64_t serial, const MissionFacts& facts, const std::string& mission, bool joined);
+    void FinishHost(std::uint64_t serial, std::optional<HostFailure> failure, std::int32_t localId);
+    // What the lobby sends: every send is work for the network worker.
+    void SendText(LobbyMessage kind, std::string text);
+    void SendBytes(LobbyMessage kind, std::vector<std::uint8_t> body);
+    // Starts the game as the host's START or its own click says; `sendStart` on the host.
+    void BeginGame(bool sendStart);
 
-    void OnKick();
-    void OnStart();
+    void OnKick(const MessageBuffer& message);
     void OnClose();
     void OnPingHost();
     void OnConfigChange();
-    void OnUpdateState();
-    void OnColourChange(std::int32_t sender);
-    void OnTextMessage();
-    void OnHostId();
+    void OnUpdateState(const MessageBuffer& message);
+    void OnColourChange(const MessageBuffer& message, std::int32_t sender);
+    void OnTextMessage(const MessageBuffer& message);
+    void OnHostId(const MessageBuffer& message);
     void OnRequestHostId();
-    void OnNationChange(std::int32_t sender);
-    void OnLeftSession();
-    void OnJoinedSession();
-    void OnPlaneChange(std::int32_t sender);
-    void OnPlaneExcludeState();
+    void OnNationChange(const MessageBuffer& message, std::int32_t sender);
+    void OnLeftSession(const MessageBuffer& message);
+    void OnJoinedSession(const MessageBuffer& message);
+    void OnPlaneChange(const MessageBuffer& message, std::int32_t sender);
+    void OnPlaneExcludeState(const MessageBuffer& message);
     // The row of `id`, or nothing while the list does not show it yet.
     LobbyPlayer* Row(std::int32_t id);
 
-    Network& network_;
+    std::unique_ptr<InlineWorker> inline_;  // set when the lobby runs its calls itself
+    NetworkWorker& worker_;
     GameDatabase& database_;
     LobbyView& view_;
     int language_;
+    std::vector<ListedGame> games_;
+    JoinResult lastJoin_ = JoinResult::NotJoinable;
+    std::int32_t hostId_ = 0;
+    // Serials of the waits: an answer whose serial is no longer current is dropped. The session
+    // serial changes whenever a session is left, so that a message read for an old session is
+    // not acted on in the next.
+    std::uint64_t waitSerial_ = 0;
+    std::uint64_t sessionSerial_ = 0;
+    bool receiving_ = false;
+    bool listingPlayers_ = false;
+    // The line that follows the next listing (a closed game's line stands after the games found).
+    std::optional<std::string> afterListing_;
     // The latest colour and nation heard from players the list does not show yet: a joining
     // member hears the host's choices before its first refresh lists the host. The next refresh
     // applies them to the rows it lists and forgets the rest, so this holds at most one entry per

@@ -86,10 +86,17 @@ std::int16_t Network::ReceiveMessage() {
     return messageBuffer[0] == 0 ? 2 : 0;
 }
 
-std::int32_t Network::HostSession(std::string_view mission, std::string_view sessionName, std::string_view playerName) {
-    calls_.CreateSession(Utf8ToCp1252(mission), Utf8ToCp1252(sessionName), netGameInfo);
+Network::HostOutcome Network::HostSession(std::string_view mission, std::string_view sessionName,
+                                          std::string_view playerName) {
+    if (calls_.CreateSession(Utf8ToCp1252(mission), Utf8ToCp1252(sessionName), netGameInfo) == 0)
+        return HostOutcome::SessionRefused;
     SetHostId(-1);
-    return CreatePlayer(playerName);
+    if (CreatePlayer(playerName) == 0) {
+        // Not staying in a session nobody can play in.
+        calls_.Close();
+        return HostOutcome::PlayerRefused;
+    }
+    return HostOutcome::Hosted;
 }
 
 std::int32_t Network::JoinSession(std::size_t index) {

@@ -17,6 +17,8 @@
 
 namespace altavex {
 
+using NetGameInfoBytes = std::array<std::uint8_t, kNetGameInfoSize>;
+
 struct Provider {
     std::string name;  // UTF-8, cut at the first zero
     std::array<std::uint8_t, kProviderIdSize> id{};
@@ -54,7 +56,9 @@ public:
     // The session's host player as the library knows it; 0 when unknown.
     std::int32_t SessionHost() { return calls_.SessionHost(); }
 
-    std::int32_t HostSession(std::string_view mission, std::string_view sessionName, std::string_view playerName);
+    enum class HostOutcome { Hosted, SessionRefused, PlayerRefused };
+    // Creates a session and this player in it.
+    HostOutcome HostSession(std::string_view mission, std::string_view sessionName, std::string_view playerName);
     std::int32_t JoinSession(std::size_t index);
     std::int32_t CreatePlayer(std::string_view playerName);
     std::int32_t SetSessionLong(std::int32_t index, std::int32_t value) { return calls_.SetSessionLong(index, value); }
@@ -82,7 +86,7 @@ public:
     std::array<std::uint8_t, kPlayerListCapacity * kPlayerInfoSize> playerList{};
     std::array<std::string, kPlayerListCapacity> playerNames;
     std::int16_t playerCount = 0;
-    std::array<std::uint8_t, kNetGameInfoSize> netGameInfo{};
+    NetGameInfoBytes netGameInfo{};
 
 private:
     std::int32_t SendBuffer(std::size_t count);

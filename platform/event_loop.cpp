@@ -3,6 +3,19 @@
 #include <algorithm>
 
 namespace altavex {
+namespace {
+
+thread_local bool loopThread = false;
+
+}  // namespace
+
+EventLoop::EventLoop(const Clock& clock, EventSource& source) : clock_(clock), source_(source) {
+    loopThread = true;
+}
+
+bool EventLoop::OnLoopThread() {
+    return loopThread;
+}
 
 void EventLoop::Register(Timer* timer) {
     if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) timers_.push_back(timer);

@@ -31,7 +31,7 @@ public:
     using Redrawer = std::function<void()>;
     using Task = std::function<void()>;
 
-    EventLoop(const Clock& clock, EventSource& source) : clock_(clock), source_(source) {}
+    EventLoop(const Clock& clock, EventSource& source);
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
 
@@ -54,6 +54,9 @@ public:
     void SetRawObserver(RawEventObserver observer) { source_.SetRawObserver(std::move(observer)); }
 
     const Clock& clock() const { return clock_; }
+    // True on a thread that made an event loop: a user-interface thread, which must never wait on
+    // the network (the session calls check it in debug builds).
+    static bool OnLoopThread();
     // How many timers are running: an idle screen has none.
     std::size_t RunningTimerCount() const;
 

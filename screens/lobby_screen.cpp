@@ -52,11 +52,26 @@ std::string Art(const std::string& name) {
 
 }  // namespace
 
-LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions)
+namespace {
+
+// The lobby's session calls run on a thread of their own; a test's sessions run at once, so that
+// a scripted test sees each answer as soon as it acts.
+std::unique_ptr<NetworkWorker> MakeWorker(EventLoop& loop, SessionCalls& sessions, bool inlineCalls,
+                                          std::unique_ptr<Network>& inlineNetwork) {
+    if (inlineCalls) {
+        inlineNetwork = std::make_unique<Network>(sessions);
+        return std::make_unique<InlineWorker>(*inlineNetwork);
+    }
+    return std::make_unique<ThreadWorker>(sessions, [&loop](NetworkWorker::Done done) { loop.Post(std::move(done)); });
+}
+
+}  // namespace
+
+LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool inlineCalls)
     : MenuScreen(context.ui, kLobbyLayout),
       context_(context),
-      network_(sessions),
-      lobby_(network_, database_, *this, context.support.LanguageCode()),
+      worker_(MakeWorker(context.ui.loop(), sessions, inlineCalls, inlineNetwork_)),
+      lobby_(*worker_, database_, *this, context.support.LanguageCode()),
       playerName_(this, L::kPlayerName, FontStyle{}, kNameInk, kBlack),
       playerColour_(this, L::kColourSample, kBlack),
       changeColour_(this, L::kChangeColour),
@@ -159,72 +174,47 @@ void LobbyScreen::Load() {
     // The arrows and the two buttons that never light have no help line.
     for (int i : {L::kPlayersUp, L::kPlayersDown, L::kListUp, L::kListDown, L::kNeverLit1, L::kNeverLit2})
         helpLabel_[i]->SetText("");
-    lobby_.chat.Clear();
+    lobby_.ClearChat();
     ShowChat();
-    lobby_.state.players.assign(1, LobbyPlayer{});
-    gameNames_.assign(1, std::string());
     ClearListPanel();
     ClearPlayerList();
     currPlayer_ = currGame_ = -1;
     chatInput_.SetText("");
-    lobby_.state.mode = 0;
-    lobby_.state.host = 0;
     playerName_.SetEnabled(true);
-    lobby_.state.plane = 0;
     ShowOwnAircraft();
     loaded_ = true;
 }
 
 void LobbyScreen::ShowScreen() {
     if (!loaded_) Load();
-    LobbyState& state = lobby_.state;
     FrontSettings& settings = context_.run.settings;
     ClearHighlights();
     flash_.Stop();
     gameTitle_.SetText("");
     ShowLockPictures(false);
-
-    state.mode = 0;
     playerName_.SetText(settings.name);
-    state.playerName = settings.name;
-    if (settings.colour >= 0 && settings.colour < kColourCount) {
-        state.colour = settings.colour;
-        ShowOwnColour();
-    }
-    if (settings.nationality >= 0 && settings.nationality < L::kNations) {
-        state.nation = settings.nationality;
-        ShowOwnNation();
-    } else {
-        state.nation = 0;
-    }
-
     playerName_.SetEnabled(true);
     ClearListPanel();
     ClearPlayerList();
     UnselectPlayerRows();
     UnselectListRows();
     SetNetworkTimers(false);
-    state.host = 0;
-    state.networklocalid = 0;
-    state.unlocked = true;
-    database_.aircraftAllowed = GameDatabase::AllAircraft();
 
     const std::string stored = ReadSetting(context_.run.SettingsFile(), "network", "aircraft");
     const double p = std::strtod(stored.c_str(), nullptr);
-    state.plane = p > 0 && p < kAircraft ? static_cast<std::int16_t>(std::lround(p)) : 0;
-    if (state.plane >= kAircraft) state.plane = kAircraft - 1;
-    ShowOwnAircraft();
+    const int plane = p > 0 && p < kAircraft ? static_cast<int>(std::lround(p)) : 0;
+    const bool nationKept = settings.nationality >= 0 && settings.nationality < L::kNations;
+    lobby_.EnterLobby({settings.name, settings.colour, nationKept ? settings.nationality : 0, plane});
 
     if (!ChooseProvider()) {
         SetNetworkTimers(false);
         context_.screens.mainMenu().ShowScreen();
         Hide();
-        ShutdownNetwork();
+        lobby_.CloseNetwork();
         return;
     }
-    RefreshGameList();
     ShowScreenCommon(PlayMode::Sync);
-    lobby_.AddChatLine(Text(398), kLightGrey);
+    lobby_.RefreshGames(Text(398));
     FocusChat();
 }
 
@@ -264,15 +254,16 @@ bool LobbyScreen::Lights(int button) const {
         case L::kHost:
         case L::kProvider:
         case L::kRefresh:
-            return s.mode == 0;
+            return s.phase == LobbyPhase::Browsing;
         case L::kJoin:
             return currGame_ != -1;
         case L::kLeave:
-            return s.mode == 1;
+            // Inside a game it leaves it; while a join waits, it gives the join up.
+            return s.mode == 1 || s.phase == LobbyPhase::Joining;
         case L::kStart:
-            return s.mode == 1 && s.host != 0 && !s.unlocked;
+            return s.phase == LobbyPhase::HostLocked;
         case L::kLock:
-            return s.mode == 1 && s.host != 0 && s.unlocked;
+            return s.phase == LobbyPhase::HostOpen;
         case L::kNeverLit1:
         case L::kNeverLit2:
             return false;
@@ -333,14 +324,14 @@ void LobbyScreen::OnActiveButtonClick(int i) {
             Kick();
             break;
         case L::kHost:
-            if (s.mode == 0) {
+            if (s.phase == LobbyPhase::Browsing) {
                 Click();
                 HostGame();
             }
             FocusChat();
             break;
         case L::kJoin:
-            if (currGame_ != -1 && s.mode == 0) {
+            if (currGame_ != -1 && s.phase == LobbyPhase::Browsing) {
                 Click();
                 Join(currGame_);
             }
@@ -358,13 +349,13 @@ void LobbyScreen::OnActiveButtonClick(int i) {
             ChooseAircraft();
             break;
         case L::kProvider:
-            if (s.mode == 0) {
+            if (s.phase == LobbyPhase::Browsing) {
                 ChooseProvider();
-                RefreshGameList();
+                lobby_.RefreshGames();
             }
             break;
         case L::kRefresh:
-            if (s.mode == 0) RefreshGameList();
+            if (s.phase == LobbyPhase::Browsing) lobby_.RefreshGames();
             break;
         default:
             break;  // the arrows act on pressing; 11 and 12 do nothing
@@ -373,28 +364,21 @@ void LobbyScreen::OnActiveButtonClick(int i) {
 
 void LobbyScreen::BackToMainMenu(bool closeNetwork) {
     Click();
-    if (lobby_.state.mode == 1) {
-        if (lobby_.state.host == -1) network_.SendTextMessage(LobbyMessage::Close, "");
-        LeaveGame();
-    }
+    lobby_.LeaveGame(Lobby::Goodbye::Unsaid);
+    lobby_.StopWaiting();
     SetNetworkTimers(false);
     // Nothing blinks on a hidden screen.
     flash_.Stop();
     StopScrollTimers();
     context_.screens.mainMenu().ShowScreen();
     Hide();
-    if (closeNetwork) ShutdownNetwork();
-}
-
-void LobbyScreen::ShutdownNetwork() {
-    network_.ShutdownNetwork();
-    lobby_.state.network = 0;
+    if (closeNetwork) lobby_.CloseNetwork();
 }
 
 // ---- provider, games, joining, hosting, leaving ----
 
 bool LobbyScreen::ChooseProvider() {
-    const std::vector<Provider> providers = network_.ListProviders();
+    const std::vector<Provider> providers = lobby_.ListProviders();
     if (providers.empty()) {
         context_.dialogs.MessageBox(Text(135), 0, *this);
         FocusChat();
@@ -409,23 +393,11 @@ bool LobbyScreen::ChooseProvider() {
     return true;
 }
 
-void LobbyScreen::RefreshGameList() {
-    gameNames_.assign(1, std::string());
-    if (lobby_.state.network == 0) return;
+void LobbyScreen::GamesChanged() {
     UnselectListRows();
     currGame_ = -1;
-    lobby_.AddChatLine(Text(397), kLightGrey);
-    // Fetching takes a moment: the line above is on screen meanwhile.
-    ui_.loop().ProcessPendingEvents();
-    network_.RefreshSessionList();
-    gameNames_.clear();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int16_t>(network_.sessionCount, 0)); ++i)
-        gameNames_.push_back(CutAtZero(network_.sessionNames[i]));
-    gameNames_.emplace_back();
-    for (std::size_t i : lobby_.ListedSessions())
-        if (i < gameNames_.size()) context_.run.Log("Lobby game: " + gameNames_[i]);
+    for (const ListedGame& game : lobby_.games()) context_.run.Log("Lobby game: " + game.name);
     DrawListPanel(scrollGamesPos_);
-    lobby_.AddChatLine(Text(395) + std::to_string(lobby_.ListedSessions().size()) + Text(396), kLightGrey);
 }
 
 void LobbyScreen::DrawListPanel(int first) {
@@ -436,14 +408,13 @@ void LobbyScreen::DrawListPanel(int first) {
 }
 
 void LobbyScreen::DrawGameList(int first) {
-    const int last = static_cast<int>(gameNames_.size()) - 1;
+    const std::vector<ListedGame>& games = lobby_.games();
+    const int last = static_cast<int>(games.size());
     if (currGame_ >= last) UnselectListRows();
     scrollGamesEntries_ = static_cast<std::int16_t>(last);
-    const std::vector<std::size_t> listed = lobby_.ListedSessions();
     for (int r = 0; r < L::kRows; ++r) {
         const std::size_t position = static_cast<std::size_t>(first + r);
-        const bool shown = position < listed.size() && listed[position] < gameNames_.size();
-        config_[r]->SetText(shown ? gameNames_[listed[position]] : std::string());
+        config_[r]->SetText(position < games.size() ? games[position].name : std::string());
         config_[r]->SetColour(kGrey);
         value_[r]->SetText("");
         for (int c = 0; c < L::kNations; ++c) flagCombo_[4 * r + c]->SetVisible(false);
@@ -516,7 +487,7 @@ void LobbyScreen::OnListRowClick(int r) {
 
 void LobbyScreen::OnListRowDoubleClick(int r) {
     OnNameFocusLost();
-    if (lobby_.state.mode == 0) Join(scrollGamesPos_ + r);
+    if (lobby_.state.phase == LobbyPhase::Browsing) Join(scrollGamesPos_ + r);
 }
 
 std::string LobbyScreen::MissionTitle(const MissionInfo& mission) const {
@@ -539,31 +510,8 @@ std::optional<MissionFacts> LobbyScreen::LookUpMission(std::string_view missionF
 
 void LobbyScreen::Join(int position) {
     if (position < 0) return;
-    const Lobby::JoinResult result = lobby_.JoinGame(
-        static_cast<std::size_t>(position), [this](std::string_view mission) { return LookUpMission(mission); });
-    switch (result) {
-        case Lobby::JoinResult::Joined:
-            context_.run.Log("Lobby: joined a game of " + lobby_.state.gameTitle);
-            gameTitle_.SetText(lobby_.state.gameTitle);
-            playerName_.SetEnabled(false);
-            ClearListPanel();
-            UnselectListRows();
-            ClearPlayerList();
-            UnselectPlayerRows();
-            currGame_ = -1;
-            SetNetworkTimers(true);
-            break;
-        case Lobby::JoinResult::NotJoinable:
-            break;
-        case Lobby::JoinResult::CannotJoin:
-        case Lobby::JoinResult::JoinFailed:
-            HideAllHelpLabels();
-            helpTimer_.Stop();
-            context_.dialogs.MessageBox(Text(result == Lobby::JoinResult::CannotJoin ? 410 : 399), 0, *this);
-            if (result == Lobby::JoinResult::JoinFailed) RefreshGameList();
-            FocusChat();
-            break;
-    }
+    lobby_.JoinGame(static_cast<std::size_t>(position),
+                    [this](std::string_view mission) { return LookUpMission(mission); });
 }
 
 void LobbyScreen::HostGame() {
@@ -576,38 +524,17 @@ void LobbyScreen::HostGame() {
     FocusChat();
     if (!chosen || *chosen < 0) return;
     lobby_.HostGame(missionFile, *mission);
-    context_.run.Log("Lobby: hosting " + mission->title);
-    gameTitle_.SetText(mission->title);
-    playerName_.SetEnabled(false);
-    ClearListPanel();
-    ClearPlayerList();
-    SetNetworkTimers(true);
-    flash_.Start();
-}
-
-void LobbyScreen::LeaveGame() {
-    lobby_.LeaveGame();
-    playerName_.SetEnabled(true);
-    ClearListPanel();
-    ClearPlayerList();
-    UnselectPlayerRows();
-    currPlayer_ = -1;
-    currGame_ = -1;
-    UnselectListRows();
-    SetNetworkTimers(false);
 }
 
 void LobbyScreen::OnLeaveClick() {
-    if (lobby_.state.mode != 1) return;
+    const LobbyPhase phase = lobby_.state.phase;
+    if (lobby_.state.mode != 1 && phase != LobbyPhase::Joining) return;
     Click();
-    if (lobby_.state.host == -1)
-        network_.SendTextMessage(LobbyMessage::Close, "");
-    else
-        network_.SendTextMessage(LobbyMessage::LeftSession, lobby_.state.playerName);
-    LeaveGame();
+    lobby_.LeaveGame();
+    if (phase == LobbyPhase::Joining) return;
     ClearHighlights();
     ShowLockPictures(false);
-    RefreshGameList();
+    lobby_.RefreshGames();
     flash_.Stop();
     gameTitle_.SetText("");
 }
@@ -642,7 +569,7 @@ void LobbyScreen::DrawPlayerList(int first) {
         const std::string name = CutAtZero(e.name);
         if (name.empty()) continue;
         const bool own = e.id == s.networklocalid;
-        const char* mark = e.id == network_.HostId() ? " (HOST)" : own ? " *" : "";
+        const char* mark = e.id == lobby_.HostId() ? " (HOST)" : own ? " *" : "";
         const std::string text = name + mark;
         const Colour colour = own ? ToColour(kColourTable[static_cast<std::size_t>(s.colour)]) : ToColour(e.colour);
         if (players_[r]->Text() != text || players_[r]->GetColour() != colour)
@@ -659,7 +586,6 @@ void LobbyScreen::ClearPlayerList() {
         players_[r]->SetText("");
         smallFlags_[r]->SetPicture(nullptr);
     }
-    lobby_.ClearPlayerRows();
     scrollPlayerPos_ = 0;
     DrawPlayerList(0);
 }
@@ -692,7 +618,7 @@ void LobbyScreen::Kick() {
     const LobbyState& s = lobby_.state;
     if (currPlayer_ == -1 || s.host != -1 || currPlayer_ >= static_cast<int>(s.players.size())) return;
     Click();
-    lobby_.SendKick(s.players[static_cast<std::size_t>(currPlayer_)].id);
+    lobby_.Kick(s.players[static_cast<std::size_t>(currPlayer_)].id);
 }
 
 void LobbyScreen::ShowOwnColour() {
@@ -708,51 +634,25 @@ void LobbyScreen::ShowOwnAircraft() {
 }
 
 void LobbyScreen::OnColourClick() {
-    LobbyState& s = lobby_.state;
     Click();
-    s.colour = (s.colour + 1) % kColourCount;
-    context_.run.settings.colour = static_cast<std::int16_t>(s.colour);
-    ShowOwnColour();
-    WriteNetworkSetting("colour", s.colour);
-    lobby_.SendColour();
-    for (LobbyPlayer& row : s.players)
-        if (row.id == s.networklocalid) row.colour = kColourTable[static_cast<std::size_t>(s.colour)];
-    if (s.mode == 1) DrawPlayerList(scrollPlayerPos_);
+    lobby_.NextColour();
 }
 
 void LobbyScreen::OnFlagClick() {
-    LobbyState& s = lobby_.state;
-    s.nation = static_cast<std::int16_t>((s.nation + 1) % L::kNations);
-    if (s.mode == 1) s.nation = static_cast<std::int16_t>(NextAllowedNation(database_, s.nation));
-    ShowOwnNation();
+    lobby_.NextNation();
     Click();
-    WriteNetworkSetting("nationality", s.nation);
-    lobby_.SendNation();
-    for (LobbyPlayer& row : s.players)
-        if (row.id == s.networklocalid) row.nation = s.nation;
-    if (s.mode == 1) DrawPlayerList(scrollPlayerPos_);
 }
 
 void LobbyScreen::ChooseAircraft() {
-    LobbyState& s = lobby_.state;
     Click();
+    const std::vector<int> aircraft = lobby_.AllowedAircraft();
     std::vector<std::string> names;
-    std::vector<std::int16_t> aircraft;
-    for (int i = 0; i < kAircraft; ++i) {
-        if (!database_.aircraftAllowed[static_cast<std::size_t>(i)]) continue;
-        names.push_back(Text(kAircraftText + i));
-        aircraft.push_back(static_cast<std::int16_t>(i));
-    }
+    for (int plane : aircraft) names.push_back(Text(kAircraftText + plane));
     HideAllHelpLabels();
     helpTimer_.Stop();
     const std::optional<int> chosen = context_.dialogs.Requester(*this, names);
-    if (chosen && *chosen >= 0 && *chosen < static_cast<int>(aircraft.size())) {
-        s.plane = aircraft[static_cast<std::size_t>(*chosen)];
-        ShowOwnAircraft();
-        WriteNetworkSetting("aircraft", s.plane);
-        lobby_.SendPlane();
-        lobby_.AddChatLine(Text(393) + Text(kAircraftText + s.plane) + ".", kLightGrey);
-    }
+    if (chosen && *chosen >= 0 && *chosen < static_cast<int>(aircraft.size()))
+        lobby_.ChooseAircraft(aircraft[static_cast<std::size_t>(*chosen)]);
     FocusChat();
 }
 
@@ -771,34 +671,14 @@ void LobbyScreen::OnValueClick(int r) {
 }
 
 void LobbyScreen::OnFlagComboClick(int k) {
-    LobbyState& s = lobby_.state;
+    const LobbyState& s = lobby_.state;
     if (!s.unlocked || s.host == 0 || s.mode != 1) return;
     Click();
-    const int r = k / 4, c = k % 4;
-    const std::size_t i = static_cast<std::size_t>(scrollGamesPos_ + r);
-    if (i >= database_.optionTable.size()) return;
-    OptionDef& option = database_.optionTable[i];
-    const int mask = NationCodeToMask(option.CurrentText()) ^ (1 << c);
-    const std::string code = NationMaskToCode(mask);
-    const auto match = std::find(option.choices.begin(), option.choices.end(), code);
-    const bool changed = !code.empty() && match != option.choices.end();
-    if (changed) option.current = static_cast<std::int16_t>(match - option.choices.begin());
-    DrawListPanel(scrollGamesPos_);
-    // The members learn the new set as they learn every other value.
-    if (changed) lobby_.SendUpdateState("");
-    const int nation = NextAllowedNation(database_, s.nation);
-    const bool nationChanged = nation != s.nation;
-    s.nation = static_cast<std::int16_t>(nation);
-    ShowOwnNation();
-    WriteNetworkSetting("nationality", s.nation);
-    if (nationChanged) {
-        lobby_.SendNation();
-        DrawPlayerList(scrollPlayerPos_);
-    }
+    lobby_.ToggleNationInSet(static_cast<std::size_t>(scrollGamesPos_ + k / 4), k % 4);
 }
 
 void LobbyScreen::Lock() {
-    if (lobby_.state.host == 0 || !lobby_.state.unlocked) return;
+    if (lobby_.state.phase != LobbyPhase::HostOpen) return;
     HideAllHelpLabels();
     helpTimer_.Stop();
     Click();
@@ -823,8 +703,7 @@ void LobbyScreen::ShowLockPictures(bool open) {
 }
 
 void LobbyScreen::Start() {
-    const LobbyState& s = lobby_.state;
-    if (s.mode != 1 || s.host != -1 || s.unlocked) return;
+    if (lobby_.state.phase != LobbyPhase::HostLocked) return;
     Click();
     lobby_.StartGame();
 }
@@ -832,6 +711,8 @@ void LobbyScreen::Start() {
 // ---- chat and name ----
 
 void LobbyScreen::OnChatKey(std::int32_t key) {
+    // While a join waits, Escape gives it up.
+    if (key == kKeyEscape && lobby_.state.phase == LobbyPhase::Joining) return lobby_.CancelJoin();
     if (key != kEnter || chatInput_.Text().empty()) return;
     Click();
     lobby_.SendChat(chatInput_.Text());
@@ -847,7 +728,7 @@ void LobbyScreen::OnNameKey(std::int32_t key) {
     } else {
         settings.name = playerName_.Text();
     }
-    lobby_.state.playerName = settings.name;
+    lobby_.SetPlayerName(settings.name);
     FocusChat();
 }
 
@@ -859,7 +740,7 @@ void LobbyScreen::OnNameFocusLost() {
         settings.name = playerName_.Text();
         WriteSetting(context_.run.SettingsFile(), "network", "name", settings.name);
     }
-    lobby_.state.playerName = settings.name;
+    lobby_.SetPlayerName(settings.name);
 }
 
 // ---- what the lobby tells the screen ----
@@ -893,6 +774,12 @@ void LobbyScreen::OptionsChanged() {
     if (lobby_.state.mode == 1) DrawListPanel(scrollGamesPos_);
 }
 
+void LobbyScreen::OwnColourChanged() {
+    // The colour is the one choice the front end keeps in memory between visits.
+    context_.run.settings.colour = static_cast<std::int16_t>(lobby_.state.colour);
+    ShowOwnColour();
+}
+
 void LobbyScreen::OwnNationChanged() {
     ShowOwnNation();
 }
@@ -901,31 +788,69 @@ void LobbyScreen::OwnAircraftChanged() {
     ShowOwnAircraft();
 }
 
+namespace {
+
+bool InSession(LobbyPhase phase) {
+    return phase == LobbyPhase::Member || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
+}
+
+}  // namespace
+
+void LobbyScreen::PhaseChanged() {
+    const LobbyPhase was = shownPhase_, phase = lobby_.state.phase;
+    shownPhase_ = phase;
+    if (phase == LobbyPhase::Joining) FocusChat();  // where Escape gives the join up
+    if (phase == LobbyPhase::Starting) {
+        SetNetworkTimers(false);
+        flash_.Stop();
+        return;
+    }
+    if (!InSession(was) && InSession(phase)) {
+        const bool hosting = phase != LobbyPhase::Member;
+        context_.run.Log((hosting ? "Lobby: hosting " : "Lobby: joined a game of ") + lobby_.state.gameTitle);
+        gameTitle_.SetText(lobby_.state.gameTitle);
+        playerName_.SetEnabled(false);
+        ClearListPanel();
+        UnselectListRows();
+        ClearPlayerList();
+        UnselectPlayerRows();
+        currGame_ = -1;
+        SetNetworkTimers(true);
+        if (hosting) flash_.Start();
+    } else if (InSession(was) && !InSession(phase)) {
+        // Every way out stops the network timers: a lobby that is browsing waits for nothing.
+        SetNetworkTimers(false);
+        flash_.Stop();
+        playerName_.SetEnabled(true);
+        ClearListPanel();
+        UnselectListRows();
+        ClearPlayerList();
+        UnselectPlayerRows();
+        currPlayer_ = -1;
+        gameTitle_.SetText("");
+    }
+}
+
+void LobbyScreen::Tell(const std::string& message) {
+    HideAllHelpLabels();
+    helpTimer_.Stop();
+    context_.dialogs.MessageBox(message, 0, *this);
+    FocusChat();
+}
+
 void LobbyScreen::SessionEnded(SessionEnd how) {
-    // Both ways stop every network timer: a lobby that is browsing waits for nothing.
-    SetNetworkTimers(false);
-    flash_.Stop();
-    ClearListPanel();
-    UnselectListRows();
-    ClearPlayerList();
-    UnselectPlayerRows();
-    currPlayer_ = -1;
-    playerName_.SetEnabled(true);
     if (how == SessionEnd::Kicked) {
         ClearHighlights();
         ShowLockPictures(true);
     }
-    RefreshGameList();
-    gameTitle_.SetText("");
 }
 
-void LobbyScreen::GameStarting(const std::string& optionString) {
+void LobbyScreen::GameStarting(const std::string& optionString, const NetGameInfoBytes& info) {
     SetNetworkTimers(false);
     flash_.Stop();
-    lobby_.state.network = 0;
     const LobbyState& s = lobby_.state;
     NetworkLaunch launch{
-        .missionFile = Cp1252ToUtf8(GetText(FieldBytes(std::span(network_.netGameInfo), kNetGameMission))),
+        .missionFile = Cp1252ToUtf8(GetText(FieldBytes(std::span(info), kNetGameMission))),
         .gameMode = kNetworkGameMode,
         .checkCode = context_.run.launchCodes[3],
         .pilotName = s.playerName,
@@ -933,7 +858,7 @@ void LobbyScreen::GameStarting(const std::string& optionString) {
         .nationality = s.nation,
         .plane = s.plane,
         .options = optionString};
-    std::copy(network_.netGameInfo.begin(), network_.netGameInfo.end(), launch.netGameInfo.begin());
+    std::copy(info.begin(), info.end(), launch.netGameInfo.begin());
     context_.screens.launcher().LaunchNetworkGame(launch);
 }
 

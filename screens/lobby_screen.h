@@ -10,6 +10,7 @@
 #include "net/game_database.h"
 #include "net/lobby.h"
 #include "net/network.h"
+#include "net/network_worker.h"
 #include "screens/lobby_layout.h"
 #include "screens/screen_context.h"
 #include "ui/menu_screen.h"
@@ -25,7 +26,9 @@ class SessionCalls;
 
 class LobbyScreen final : public MenuScreen, private LobbyView {
 public:
-    LobbyScreen(ScreenContext& context, SessionCalls& sessions);
+    // With `inlineCalls` the session calls run at once on the loop's thread (tests' sessions);
+    // otherwise on the lobby's network worker.
+    LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool inlineCalls = false);
     ~LobbyScreen() override;
 
     // Enters the lobby from the main menu: asks for a provider, then lists the games. Without a
@@ -35,7 +38,6 @@ public:
     // Operations the lobby's parts share.
     void ClearHighlights();
     void HideAllHelpLabels();
-    void SetNetworkTimers(bool on);
 
     // What the player sees, for tests.
     const Lobby& lobby() const { return lobby_; }
@@ -74,8 +76,9 @@ private:
     void StopScrollTimers();
 
     // Provider and game list.
+    // Asks the player for a provider and opens it; false when none was chosen.
     bool ChooseProvider();
-    void RefreshGameList();
+    void SetNetworkTimers(bool on);
     void DrawListPanel(int first);
     void DrawGameList(int first);
     void DrawOptionList(int first);
@@ -85,10 +88,8 @@ private:
     void OnListRowDoubleClick(int r);
     void Join(int position);
     void HostGame();
-    void LeaveGame();
     void OnLeaveClick();
     void BackToMainMenu(bool closeNetwork);
-    void ShutdownNetwork();
     std::optional<MissionFacts> LookUpMission(std::string_view missionFile);
     std::string MissionTitle(const MissionInfo& mission) const;
 
@@ -128,17 +129,24 @@ private:
     void OptionsChanged() override;
     void OwnNationChanged() override;
     void OwnAircraftChanged() override;
+    void OwnColourChanged() override;
+    void PhaseChanged() override;
+    void GamesChanged() override;
+    void Tell(const std::string& message) override;
     void SessionEnded(SessionEnd how) override;
-    void GameStarting(const std::string& optionString) override;
+    void GameStarting(const std::string& optionString, const NetGameInfoBytes& info) override;
 
     void Click() { PlaySound("\\res\\click1.wav", PlayMode::Sync); }
     void FocusChat();
     void ShowChat();
 
     ScreenContext& context_;
-    Network network_;
+    std::unique_ptr<Network> inlineNetwork_;
+    // Before the lobby: the lobby goes first, then the worker ends its thread.
+    std::unique_ptr<NetworkWorker> worker_;
     GameDatabase database_;
     Lobby lobby_;
+    LobbyPhase shownPhase_ = LobbyPhase::Closed;
 
     TextBox playerName_;
     Shape playerColour_;
@@ -163,7 +171,6 @@ private:
     bool nameFocused_ = false;
     std::int16_t currPlayer_ = -1, scrollPlayerPos_ = 0;
     std::int16_t currGame_ = -1, scrollGamesPos_ = 0, scrollGamesEntries_ = 0;
-    std::vector<std::string> gameNames_{std::string()};
 };
 
 }  // namespace altavex

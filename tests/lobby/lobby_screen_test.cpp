@@ -72,6 +72,8 @@ protected:
                           EXPECT_TRUE(lobby().Lights(L::kStart));
                           EXPECT_FALSE(lobby().Lights(L::kLock));
                           ClickLobbyButton(L::kStart);
+                          // The start goes out on the network worker; the launch ends the program.
+                          Await([] { return false; }, [] {});
                       });
                   });
         });
@@ -82,7 +84,8 @@ protected:
 
 TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
     OpenLobby();
-    Then([this] {
+    // The games are fetched on the lobby's network worker; the welcome line follows them.
+    Await([this] { return lobby().ChatText(6) == frontEnd->run().texts[398]; }, [this] {
         EXPECT_TRUE(lobby().ShownOnScreen());
         EXPECT_EQ(lobby().lobby().state.mode, 0);
         EXPECT_EQ(lobby().ChatText(6), frontEnd->run().texts[398]);
@@ -90,7 +93,7 @@ TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
         EXPECT_FALSE(lobby().Lights(L::kLock));
         ClickLobbyButton(L::kHost);
         Then([this] { ChooseRequesterRow(0); });
-        Then([this] {
+        Await([this] { return lobby().lobby().state.phase == LobbyPhase::HostOpen; }, [this] {
             const LobbyState& s = lobby().lobby().state;
             EXPECT_EQ(s.mode, 1);
             EXPECT_EQ(s.host, -1);
@@ -101,9 +104,9 @@ TEST_F(LobbyScreenTest, HostingFromTheMainMenuToTheLaunchRecord) {
             EXPECT_EQ(lobby().ConfigText(kTimeOfDayRow), "Time of day");
             EXPECT_EQ(lobby().ValueText(kTimeOfDayRow), "DAWN");
 
-            party.network.RefreshSessionList();
+            party.lobby.RefreshGames();
             ASSERT_EQ(party.lobby.ListedSessions().size(), 1u);
-            EXPECT_EQ(party.network.sessionNames[0].substr(0, party.network.sessionNames[0].find('\0')),
+            EXPECT_EQ(party.lobby.games().at(0).name,
                       "Ann's game - " + lobby().GameTitle());
             ASSERT_EQ(party.lobby.JoinGame(0, [this](std::string_view m) { return Lookup(m); }),
                       Lobby::JoinResult::Joined);
@@ -136,7 +139,7 @@ TEST_F(LobbyScreenTest, JoiningAGameOfTheListChattingAndStartingOnTheHostsWord) 
     party.lobby.state.colour = 6;
     party.lobby.HostGame(kMission, *Lookup(kMission));
     OpenLobby();
-    Then([this] {
+    Await([this] { return !lobby().ConfigText(0).empty(); }, [this] {
         EXPECT_EQ(lobby().ConfigText(0), "Bob's game - Channel Duel");
         EXPECT_EQ(lobby().ConfigText(1), "");
         EXPECT_EQ(lobby().ChatText(5), frontEnd->run().texts[395] + "1" + frontEnd->run().texts[396]);

@@ -43,8 +43,8 @@ protected:
     // A member inside a session with the host and one other player.
     void SetUp() override {
         calls.host = kHost;
-        lobby.state.mode = 1;
         lobby.state.network = -1;
+        lobby.SetPhase(LobbyPhase::Member);
         lobby.state.networklocalid = kMe;
         lobby.state.playerName = "Me";
         lobby.state.players = {{"Host", kHost}, {"Me", kMe}, {"Other", kOther}};
@@ -76,8 +76,11 @@ TEST_F(LobbyTest, KickFromTheHostRemovesExactlyTheNamedPlayer) {
     EXPECT_EQ(0, lobby.state.mode);
     EXPECT_EQ(1, calls.closes);
     EXPECT_EQ(LobbyView::SessionEnd::Kicked, view.ended);
-    EXPECT_EQ("T380", LastChatLine(lobby).text);
-    EXPECT_EQ(kLightGrey, LastChatLine(lobby).colour);
+    // The kick's line, then the games are fetched again.
+    const auto& lines = lobby.chat.lines();
+    EXPECT_EQ((std::vector<std::string>{"T380", "T397", "T3950T396"}),
+              (std::vector<std::string>{lines[4].text, lines[5].text, lines[6].text}));
+    EXPECT_EQ(kLightGrey, lines[4].colour);
 }
 
 TEST_F(LobbyTest, HostOnlyMessagesFromAMemberChangeNothing) {
@@ -227,7 +230,8 @@ TEST_F(LobbyTest, CloseAndStartFromTheHostEndTheSession) {
     EXPECT_EQ("A 1,", view.optionString);
     EXPECT_EQ(3, GetInt32(network.netGameInfo, kNetGamePlayerCount.offset));
 
-    lobby.state.mode = 1;
+    lobby.state.network = -1;
+    lobby.SetPhase(LobbyPhase::Member);
     Deliver(Message(LobbyMessage::Close), kHost);
     EXPECT_EQ(0, lobby.state.mode);
     EXPECT_EQ(LobbyView::SessionEnd::Closed, view.ended);
@@ -235,13 +239,13 @@ TEST_F(LobbyTest, CloseAndStartFromTheHostEndTheSession) {
 }
 
 TEST_F(LobbyTest, MessagesWaitWhileBrowsing) {
-    lobby.state.mode = 0;
+    lobby.SetPhase(LobbyPhase::Browsing);
     Deliver(Text(LobbyMessage::Kick, NumberText(kMe)), kHost);
     EXPECT_EQ(1u, calls.incoming.size());
 }
 
 TEST_F(LobbyTest, TheHostAnswersAJoinAndTheHostIdRequest) {
-    lobby.state.host = -1;
+    lobby.SetPhase(LobbyPhase::HostOpen);
     lobby.state.colour = 4;
     lobby.state.nation = 2;
     Deliver(Message(LobbyMessage::PingHost), kOther);
@@ -276,7 +280,7 @@ protected:
 
     void SetUp() override {
         LobbyTest::SetUp();
-        lobby.state.mode = 0;
+        lobby.SetPhase(LobbyPhase::Browsing);
         lobby.state.players.clear();
         lobby.state.colour = 3;
         lobby.state.nation = 1;
@@ -289,7 +293,7 @@ protected:
         std::copy(mission.begin(), mission.end(), record.begin() + kSessionMission.offset);
         PutInt32(record, kSessionListed.offset, 1);
         calls.sessions = {record};
-        network.RefreshSessionList();
+        lobby.RefreshGames();
     }
 
     MissionLookup Lookup() {
@@ -337,13 +341,12 @@ TEST_F(JoinTest, AGameThatCannotBeJoinedHereLeavesTheLobbyBrowsing) {
 }
 
 TEST_F(LobbyTest, LockingPassesAtMostTwoPlayers) {
-    lobby.state.host = -1;
     for (const auto& [table, limit] :
          {std::pair{std::vector<OptionDef>{{1, "PLAYERS", "Players", "0", 1, 0, {"4", "8"}, true}}, 2},
           std::pair{std::vector<OptionDef>{}, 0}}) {
         database.optionTable = table;
         calls.sessionLongs.clear();
-        lobby.state.unlocked = true;
+        lobby.SetPhase(LobbyPhase::HostOpen);
         lobby.Lock();
         EXPECT_FALSE(lobby.state.unlocked);
         EXPECT_EQ((std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 1}, {-6, limit}}), calls.sessionLongs);

@@ -16,6 +16,7 @@ public:
     std::vector<std::string> events;
     std::optional<SessionEnd> ended;
     std::optional<std::string> optionString;
+    std::vector<std::string> told;  // the messages the player was given to read
 
     std::string Text(int number) override { return "T" + std::to_string(number); }
     void WriteNetworkSetting(std::string_view key, int value) override { settings[std::string(key)] = value; }
@@ -24,8 +25,9 @@ public:
     void OptionsChanged() override { events.push_back("options"); }
     void OwnNationChanged() override { events.push_back("nation"); }
     void OwnAircraftChanged() override { events.push_back("aircraft"); }
+    void Tell(const std::string& message) override { told.push_back(message); }
     void SessionEnded(SessionEnd how) override { ended = how; }
-    void GameStarting(const std::string& options) override { optionString = options; }
+    void GameStarting(const std::string& options, const NetGameInfoBytes&) override { optionString = options; }
 };
 
 inline const ChatPanel::Line& LastChatLine(const Lobby& lobby) {

@@ -36,7 +36,7 @@ protected:
     void Join(LobbyParty& member) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         do {
-            member.network.RefreshSessionList();
+            member.lobby.RefreshGames();
         } while (member.lobby.ListedSessions().empty() && std::chrono::steady_clock::now() < deadline);
         ASSERT_EQ(Lobby::JoinResult::Joined, member.lobby.JoinGame(0, Lookup()));
     }
@@ -47,7 +47,7 @@ TEST_F(LobbySessionTest, SessionsAreFoundByBroadcastAndThroughAFavourite) {
     host.lobby.HostGame("duel.msn", duel);
 
     LobbyParty browser("Bob");
-    browser.network.RefreshSessionList();
+    browser.lobby.RefreshGames();
     ASSERT_EQ(1, browser.network.sessionCount);
     EXPECT_EQ("Ann's game - Duel", browser.network.sessionNames[0].substr(0, 17));
     EXPECT_EQ(std::string(47, '\0'), browser.network.sessionNames[0].substr(17));
@@ -76,14 +76,14 @@ TEST_F(LobbySessionTest, ALockedSessionIsNoLongerOfferedAndRefusesJoins) {
     LobbyParty host("Ann");
     host.lobby.HostGame("duel.msn", duel);
     LobbyParty browser("Bob");
-    browser.network.RefreshSessionList();
+    browser.lobby.RefreshGames();
     ASSERT_EQ(1, browser.network.sessionCount);
 
     host.lobby.Lock();
     EXPECT_EQ(1, host.engine.SessionLong(1));
     EXPECT_EQ(0, host.engine.SessionLong(-6));  // no PLAYERS option
     EXPECT_EQ(Lobby::JoinResult::JoinFailed, browser.lobby.JoinGame(0, Lookup()));
-    browser.network.RefreshSessionList();
+    browser.lobby.RefreshGames();
     ASSERT_EQ(1, browser.network.sessionCount);
     EXPECT_TRUE(browser.lobby.ListedSessions().empty());
 }
@@ -159,7 +159,7 @@ TEST_F(LobbySessionTest, ThreeLobbiesChatKickAndShareOptions) {
     EXPECT_FALSE(cid.view.ended);
 
     // The host's kick removes exactly Cid.
-    host.lobby.SendKick(cid.lobby.state.networklocalid);
+    host.lobby.Kick(cid.lobby.state.networklocalid);
     ASSERT_TRUE(
         PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.state.mode == 0 && NamedRows(host.lobby) == 2; }));
     EXPECT_EQ(LobbyView::SessionEnd::Kicked, cid.view.ended);
@@ -173,7 +173,7 @@ TEST_F(LobbySessionTest, TheHostLeavingClosesTheMembersSessions) {
     LobbyParty bob("Bob");
     Join(bob);
     ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return NamedRows(bob.lobby) == 2; }));
-    host.lobby.LeaveGame();  // without a CLOSE of its own: the library says it
+    host.lobby.CloseNetwork();  // without a CLOSE of its own: the library says it
     ASSERT_TRUE(PumpUntil({&bob}, [&] { return bob.lobby.state.mode == 0; }));
     EXPECT_EQ(LobbyView::SessionEnd::Closed, bob.view.ended);
     EXPECT_EQ("T381", bob.lobby.chat.lines()[6].text);

@@ -46,7 +46,9 @@ public:
     void SessionEnded(SessionEnd how) override {
         std::printf("ENDED %s\n", how == SessionEnd::Kicked ? "kicked" : "closed");
     }
-    void GameStarting(const std::string& options) override { std::printf("START %s\n", options.c_str()); }
+    void GameStarting(const std::string& options, const NetGameInfoBytes&) override {
+        std::printf("START %s\n", options.c_str());
+    }
 
 private:
     const Lobby*& lobby_;
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     } else {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         do {
-            network.RefreshSessionList();
+            lobby.RefreshGames();
         } while (lobby.ListedSessions().empty() && std::chrono::steady_clock::now() < deadline);
         const auto lookup = [&](std::string_view mission) -> std::optional<MissionFacts> {
             if (mission != "duel.msn") return std::nullopt;
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
             for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
                 const std::string command = pending.substr(0, end);
                 if (command == "quit") return 0;
-                if (command.rfind("kick ", 0) == 0) lobby.SendKick(std::stoi(command.substr(5)));
+                if (command.rfind("kick ", 0) == 0) lobby.Kick(std::stoi(command.substr(5)));
                 if (command.rfind("chat ", 0) == 0) lobby.SendChat(command.substr(5));
             }
         }
