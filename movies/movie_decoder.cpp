@@ -11,7 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 
 namespace altavex {
 
@@ -25,6 +25,9 @@ constexpr std::size_t kMostPackets = 2048;
 // Sound decoded ahead, in seconds; below the low mark the reader does not wait for pictures.
 constexpr double kSoundAheadSeconds = 2.0;
 constexpr double kSoundLowSeconds = 0.3;
+// The ring's room beyond what the reader keeps ahead: the sound of the packet read last. A frame
+// that does not fit waits for the device to take some.
+constexpr double kSoundRingSeconds = kSoundAheadSeconds + 0.5;
 
 std::string FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -146,6 +149,7 @@ void MovieDecoder::Start(std::optional<SampleFormat> sound, std::function<void()
                                 audio_->sample_rate, 0, nullptr) >= 0 &&
             swr_init(resampler_) >= 0) {
             sound_ = sound;
+            samples_.Reset(static_cast<std::size_t>(kSoundRingSeconds * sound->rate) * sound->BytesPerFrame());
         }
         av_channel_layout_uninit(&layout);
     }
@@ -174,9 +178,10 @@ void MovieDecoder::ReadingThread() {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] {
                 if (stopping_) return true;
-                const std::size_t sound = samples_.size() - samplesRead_;
-                if (sound_ && sound >= soundAhead) return false;
-                const bool soundShort = sound_ && sound < soundLow;
+                const bool decodingSound = sound_ && !soundFailed_;
+                const std::size_t sound = samples_.Size();
+                if (decodingSound && sound >= soundAhead) return false;
+                const bool soundShort = decodingSound && sound < soundLow;
                 return picturePackets_.size() < (soundShort ? kMostPackets : kQueuedPackets);
             });
             if (stopping_) break;
@@ -206,30 +211,46 @@ void MovieDecoder::ReadingThread() {
 }
 
 void MovieDecoder::DecodeSound(const AVPacket* packet) {
+    {
+        std::lock_guard lock(mutex_);
+        if (soundFailed_) return;
+    }
     if (avcodec_send_packet(audio_, packet) < 0 && packet) return;  // a damaged packet is skipped
     AVFrame* frame = av_frame_alloc();
     std::vector<std::uint8_t> converted;
-    while (frame && avcodec_receive_frame(audio_, frame) >= 0) {
+    bool failed = false, stopped = false;
+    while (frame && !failed && !stopped && avcodec_receive_frame(audio_, frame) >= 0) {
         const int room = swr_get_out_samples(resampler_, frame->nb_samples);
+        int made = 0;
         if (room > 0) {
             converted.resize(static_cast<std::size_t>(room) * sound_->BytesPerFrame());
             std::uint8_t* out = converted.data();
-            const int made = swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
-                                         frame->nb_samples);
-            if (made > 0) {
-                std::lock_guard lock(mutex_);
-                // Drop what the device has taken before the buffer grows further.
-                if (samplesRead_ > 0 && samplesRead_ * 2 >= samples_.size()) {
-                    samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(samplesRead_));
-                    samplesRead_ = 0;
-                }
-                samples_.insert(samples_.end(), converted.begin(),
-                                converted.begin() + static_cast<std::ptrdiff_t>(made) * sound_->BytesPerFrame());
-            }
+            made = swr_convert(resampler_, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
+                               frame->nb_samples);
         }
         av_frame_unref(frame);
+        failed = room < 0 || made < 0;
+        // What does not fit waits for the device to take some: the ring never grows.
+        const std::uint8_t* from = converted.data();
+        std::size_t left = failed ? 0 : static_cast<std::size_t>(made) * sound_->BytesPerFrame();
+        while (left > 0) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || !samples_.Full(); });
+            if (stopping_) {
+                stopped = true;
+                break;
+            }
+            const std::size_t put = samples_.Write(from, left);
+            from += put;
+            left -= put;
+        }
     }
     av_frame_free(&frame);
+    if (failed) {
+        std::fprintf(stderr, "Altavex: the movie's sound cannot be converted; the rest of it is silent\n");
+        std::lock_guard lock(mutex_);
+        soundFailed_ = true;
+    }
 }
 
 void MovieDecoder::PictureThread() {
@@ -338,16 +359,14 @@ bool MovieDecoder::PicturesEnded() {
 bool MovieDecoder::SoundEnded() {
     if (!sound_) return true;
     std::lock_guard lock(mutex_);
-    return readingEnded_ && samplesRead_ >= samples_.size();
+    return (readingEnded_ || soundFailed_) && samples_.Empty();
 }
 
 std::size_t MovieDecoder::ReadSamples(std::uint8_t* out, std::size_t bytes) {
     std::size_t n = 0;
     {
         std::lock_guard lock(mutex_);
-        n = std::min(bytes, samples_.size() - samplesRead_);
-        if (n) std::memcpy(out, samples_.data() + samplesRead_, n);
-        samplesRead_ += n;
+        n = samples_.Read(out, bytes);
     }
     if (n) changed_.notify_all();
     return n;

@@ -1,12 +1,14 @@
 // One movie file demuxed and decoded with FFmpeg's libraries on threads of their own.
 //
-// The reading thread demuxes, decodes the sound into a buffer of samples in the output's format
-// and queues the picture packets; the picture thread decodes them and scales each picture to the
+// The reading thread demuxes, decodes the sound into a ring of samples in the output's format
+// (movies/sample_ring.h) and queues the picture packets; the picture thread decodes them and scales each picture to the
 // size it is shown at, into a short queue of frames. The threads own only their buffers: the
 // user-interface thread takes frames from the queue (told by `frameReady`, which the picture
 // thread calls whenever the queue or the end of the pictures changes), and the sound device's
 // thread takes samples. Both threads wait, never spin, when their queue is full.
 #pragma once
+
+#include "movies/sample_ring.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -62,8 +64,11 @@ public:
 
     // Prepares scaling to width x height; false when FFmpeg cannot scale to it.
     bool SetOutputSize(int width, int height);
-    // Starts the threads. Without `sound` the sound stream is skipped.
+    // Starts the threads. Without `sound` the sound stream is skipped; so it is when FFmpeg cannot
+    // convert the sound to `sound` (PlaysSound then says no).
     void Start(std::optional<SampleFormat> sound, std::function<void()> frameReady);
+    // Whether the sound is decoded for the device: asked for, there, and convertible.
+    bool PlaysSound() const { return sound_.has_value(); }
     // Ends the threads; the decoder can then only be destroyed.
     void Stop();
 
@@ -75,7 +80,8 @@ public:
     void RecycleFrame(MovieFrame frame);
     // Every picture has been decoded and taken.
     bool PicturesEnded();
-    // The sound has been read to its end and every sample handed out.
+    // Every sample has been handed out, and there will be no more: the sound was read to its end,
+    // or its conversion failed on the way (what was converted before plays).
     bool SoundEnded();
 
     // ---- sound device's thread ----
@@ -108,11 +114,11 @@ private:
     bool stopping_ = false;
     bool readingEnded_ = false;
     bool picturesDecoded_ = false;
+    bool soundFailed_ = false;  // a conversion failed: the sound stops where it is
     std::deque<AVPacket*> picturePackets_;
     std::deque<MovieFrame> frames_;
     std::vector<MovieFrame> spare_;
-    std::vector<std::uint8_t> samples_;  // decoded sound; bytes before samplesRead_ are used up
-    std::size_t samplesRead_ = 0;
+    SampleRing samples_;  // decoded sound, a little more than the reader keeps ahead
     std::thread reader_, pictures_;
 };
 

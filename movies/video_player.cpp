@@ -47,6 +47,7 @@ struct VideoPlayer::Playback {
 
     VideoPlayer& player;
     Gui& gui;
+    std::string path;  // as the caller named it, for the log
     std::unique_ptr<MovieDecoder> decoder;
     TopWindow window;  // the whole canvas, so that a click anywhere reaches the player
     Picture picture;   // the video rectangle
@@ -54,6 +55,8 @@ struct VideoPlayer::Playback {
     Timer frameTimer, endTimer;
     bool soundStarted = false;
     std::uint64_t startMs = 0;
+    // Where the sound's clock was last read, and when on the program's clock: the movie goes on
+    // from there once the sound has ended (or failed, or ended before it was ever read).
     double lastSoundMs = 0;
     std::uint64_t lastSoundAt = 0;
     std::int64_t lastShownPts = -1;
@@ -172,6 +175,7 @@ bool VideoPlayer::OpenMovie(Widget& owner, const std::string& path, std::int32_t
     playback_ = std::make_shared<Playback>(*this, services_.gui);
     Playback& p = *playback_;
 
+    p.path = path;
     std::string why;
     p.decoder = MovieDecoder::Open(NativePath(path), why);
     if (!p.decoder) {
@@ -236,8 +240,13 @@ void VideoPlayer::PlayUntilDone() {
     std::optional<SampleFormat> format;
     if (services_.sound && p.decoder->HasAudio()) format = services_.sound->Format();
     p.decoder->Start(format, decoded);
-    p.startMs = p.LoopNow();
-    if (format) {
+    p.startMs = p.lastSoundAt = p.LoopNow();
+    if (format && !p.decoder->PlaysSound()) {
+        // The sound is no reason to miss the movie: its pictures keep their own times.
+        std::fprintf(stderr, "Altavex: the sound of %s cannot be converted for the device; it plays silently\n",
+                     p.path.c_str());
+    }
+    if (p.decoder->PlaysSound()) {
         MovieDecoder* decoder = p.decoder.get();
         services_.sound->Start(
             [decoder](std::uint8_t* out, std::size_t bytes) { return decoder->ReadSamples(out, bytes); });

@@ -7,8 +7,9 @@
 //
 // While a movie plays the event loop keeps running (the caller's timers tick on) and sleeps until
 // the next picture is due, the decoder has something new, or the player does something. Pictures
-// follow the movie's sound, played on the front end's sound device; a movie without sound, or a
-// front end without a sound device, plays on the program's clock. A picture found late by more
+// follow the movie's sound, played on the front end's sound device; a movie without sound, a
+// front end without a sound device, or a sound FFmpeg cannot convert for the device plays
+// silently with its pictures at their own times, counted from the movie's start. A picture found late by more
 // than a frame interval is dropped when the next one is due already.
 #pragma once
 

@@ -78,9 +78,15 @@ void EventLoop::Redraw() {
     if (redraw_) redraw_();
 }
 
+std::optional<InputEvent> EventLoop::Poll() {
+    std::optional<InputEvent> event = source_.PollEvent();
+    RunPostedTasks();
+    return event;
+}
+
 void EventLoop::ProcessPendingEvents() {
     RunPostedTasks();
-    while (auto event = source_.PollEvent()) {
+    while (auto event = Poll()) {
         if (dispatch_) dispatch_(*event);
     }
     RunDueTimers();

@@ -67,6 +67,12 @@ private:
     std::optional<std::uint64_t> NextDeadline() const;
     // Runs the tasks posted so far; returns whether there were any.
     bool RunPostedTasks();
+    // The source's next queued event, after the posted tasks have run. A post is queued before its
+    // wake-up, and a poll may take that wake-up (a handler or a timer that handles what is pending
+    // polls from inside the loop's round): running the tasks after every poll means no wake-up is
+    // used up while its task stays queued for a wait that nothing would end. A wait that takes a
+    // wake-up returns at once, and the round begins again with the tasks.
+    std::optional<InputEvent> Poll();
     void Redraw();
 
     const Clock& clock_;

@@ -105,6 +105,8 @@ SdlEventSource::SdlEventSource(const Clock& clock) : clock_(clock), wakeType_(Wa
 void SdlEventSource::Wake() {
     SDL_Event e{};
     e.type = wakeType_;
+    // SDL's queue wakes its waiter under its own lock, so a wake-up pushed after the loop decided
+    // to sleep still ends the sleep. Only a full queue refuses it, and a full queue is polled.
     SDL_PushEvent(&e);
 }
 
@@ -135,7 +137,7 @@ std::optional<InputEvent> SdlEventSource::WaitEvent(std::optional<std::uint64_t>
 std::optional<InputEvent> SdlEventSource::PollEvent() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // A wake-up has done its work once the loop polls: the posted tasks run at every round.
+        // The loop runs its posted tasks after every poll, so a wake-up taken here has done its work.
         if (e.type == wakeType_) continue;
         // The events after one the observer took wait for the loop to look again.
         if (!Offer(e)) return std::nullopt;

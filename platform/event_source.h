@@ -31,10 +31,12 @@ public:
     // The next event, or nothing once the clock has reached the deadline (no deadline: wait for
     // the next event however long it takes). Waiting sleeps; it never polls.
     virtual std::optional<InputEvent> WaitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
-    // The next queued event without waiting.
+    // The next queued event without waiting. Wake-ups it meets are used up and skipped: the loop
+    // runs its posted tasks after every poll.
     virtual std::optional<InputEvent> PollEvent() = 0;
-    // Makes the wait in progress, or else the next one, return nothing at once. Safe from any
-    // thread: the event loop's Post calls it.
+    // Makes the wait in progress, or else the next one, return nothing at once: a wait that takes
+    // a wake-up returns at once, never with an event. Safe from any thread: the event loop's Post
+    // calls it after queueing its task, so a wake-up taken anywhere finds the task queued.
     virtual void Wake() = 0;
 
     // Shows every SDL event to `observer` before it is translated for the loop (a control capture

@@ -2,14 +2,47 @@
 // play returns when the sound has ended; handlers and timers wait for it.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 struct Mix_Chunk;
 
 namespace altavex {
+
+// The ends of the mixer's channels, a signal of its own for each: the end of one channel's sound
+// never wakes a wait on another, and starting a sound forgets only its own channel's earlier
+// ends. SDL_mixer's audio thread reports the ends; the thread that started the sound waits.
+class ChannelStops {
+public:
+    explicit ChannelStops(int channels);
+    int Channels() const { return count_; }
+    // A new sound on `channel`: its earlier ends no longer count.
+    void Arm(int channel);
+    // The sound on `channel` ended or was halted. A channel out of range is ignored.
+    void Stopped(int channel);
+    // Whether `channel` has stopped since it was armed; never waits.
+    bool HasStopped(int channel) const;
+    // Sleeps until `channel` has stopped since it was armed, or until `limit` has passed (a guard
+    // against a device that stalls, never a poll); true when it stopped.
+    bool WaitStopped(int channel, std::chrono::milliseconds limit);
+
+private:
+    struct Channel {
+        mutable std::mutex mutex;
+        std::condition_variable stopped;
+        bool hasStopped = false;
+    };
+    Channel* At(int channel) const;
+
+    int count_;
+    std::unique_ptr<Channel[]> channels_;
+};
 
 enum class PlayMode { Async, Sync };
 
@@ -33,7 +66,10 @@ public:
 
 private:
     Mix_Chunk* Load(const std::filesystem::path& file);
+    // How long `chunk` plays, from its length and the device's format.
+    static std::chrono::milliseconds Length(const Mix_Chunk& chunk);
     bool open_ = false;
+    std::unique_ptr<ChannelStops> stops_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 

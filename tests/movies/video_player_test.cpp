@@ -84,11 +84,13 @@ private:
 // A sound device that hands out samples as the simulated clock goes, at `speed` times real time.
 class SimulatedSound final : public MovieSound {
 public:
-    SimulatedSound(const ManualClock& clock, double speed) : clock_(clock), speed_(speed) {}
-    std::optional<SampleFormat> Format() const override { return SampleFormat{SampleFormat::Kind::S16, 22050, 2}; }
+    SimulatedSound(const ManualClock& clock, double speed, SampleFormat format = {SampleFormat::Kind::S16, 22050, 2})
+        : clock_(clock), speed_(speed), format_(format) {}
+    std::optional<SampleFormat> Format() const override { return format_; }
     void Start(Pull pull) override {
         pull_ = std::move(pull);
         startMs_ = clock_.NowMs();
+        started = true;
     }
     void Stop() override { pull_ = nullptr; }
     double HeardMs() const override {
@@ -100,10 +102,12 @@ public:
         return heard;
     }
     mutable std::size_t taken_ = 0;
+    bool started = false;
 
 private:
     const ManualClock& clock_;
     double speed_;
+    SampleFormat format_;
     Pull pull_;
     std::uint64_t startMs_ = 0;
 };
@@ -185,6 +189,21 @@ TEST_F(VideoPlayerTest, PicturesFollowTheSoundsClock) {
     // Half as fast as real time: twice as long, and all of the sound was handed out.
     EXPECT_GE(took, 1900u);
     EXPECT_GT(slowSound.taken_, 22050u * 4 * 9 / 10);
+}
+
+// A device format the resampler refuses (here a rate of 0): the movie is not lost, and its
+// pictures keep their own times from the movie's start, not from the program's.
+TEST_F(VideoPlayerTest, AMovieWhoseSoundCannotBeConvertedPlaysSilentlyOnItsPicturesTimes) {
+    clock.Advance(3'600'000);  // an hour after the program started
+    SimulatedSound refused(clock, 0.5, {SampleFormat::Kind::S16, 0, 2});
+    VideoPlayer player = MakePlayer(&refused);
+    const std::uint64_t took = Play(player, "tone.mpg");
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(refused.started);
+    EXPECT_EQ(player.Figures().shown, 25);
+    EXPECT_EQ(player.Figures().dropped, 0);
+    EXPECT_GE(took, 1000u);
+    EXPECT_LE(took, 1100u);
 }
 
 TEST_F(VideoPlayerTest, AClickSkipsWhenTheButtonIsReleased) {

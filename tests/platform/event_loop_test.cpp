@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -106,6 +109,87 @@ TEST(EventLoopPostTest, PostFromAnotherThreadWakesTheSleepingLoop) {
     worker.join();
     EXPECT_EQ(results, 3);
     EXPECT_TRUE(onLoopThread);
+}
+
+// A loop on the real SDL queue with a guard: a one-shot timer far in the future that ends any
+// wait a lost wake-up would have left asleep. A loop still running at the guard's time slept
+// through a post.
+class RealQueueLoop : public ::testing::Test {
+protected:
+    RealQueueLoop() { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+    ~RealQueueLoop() override { SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); }
+    void ArmGuard() {
+        guardAt = clock.NowMs() + 10000;
+        guard.StartOnceAt(guardAt);
+    }
+    bool GuardPassed() const { return clock.NowMs() >= guardAt; }
+
+    SystemClock clock;
+    SdlEventSource source{clock};
+    EventLoop loop{clock, source};
+    std::uint64_t guardAt = 0;
+    Timer guard{loop, [] {}};
+};
+
+// A timer's tick (a screen change, say) posts a task and handles what is pending. While that
+// task runs, another thread posts, so the nested poll takes the second post's wake-up. The second
+// post must still run before the loop sleeps.
+TEST_F(RealQueueLoop, APostWhoseWakeUpANestedPollTookStillRuns) {
+    bool ran = false;
+    Timer screenChange(loop, [&] {
+        loop.Post([&] {
+            std::thread poster([&] { loop.Post([&] { ran = true; }); });
+            poster.join();
+        });
+        loop.ProcessPendingEvents();
+    });
+    screenChange.StartOnceAt(clock.NowMs());
+    ArmGuard();
+    loop.RunUntil([&] { return ran || GuardPassed(); });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(GuardPassed()) << "the loop slept through a post";
+}
+
+// Another thread posts at every moment of the loop's round, many times over: whether the post
+// lands before the check for work, during a nested poll or after the loop decided to sleep, the
+// loop runs it, each time long before its round's guard.
+TEST_F(RealQueueLoop, PostsRacingTheLoopsWaitAlwaysWakeIt) {
+    constexpr int kRounds = 2000;
+    std::mutex mutex;
+    std::condition_variable turn;
+    int go = 0;  // the round the poster may post for
+    std::atomic<int> ran = 0;
+    std::thread poster([&] {
+        for (int round = 1; round <= kRounds; ++round) {
+            {
+                std::unique_lock lock(mutex);
+                turn.wait(lock, [&] { return go >= round; });
+            }
+            loop.Post([&ran, round] { ran = round; });
+        }
+    });
+    // Half of the rounds begin with a timer whose tick polls, as a screen change does.
+    Timer screenChange(loop, [&] { loop.ProcessPendingEvents(); });
+    bool slept = false;
+    for (int round = 1; round <= kRounds && !slept; ++round) {
+        ArmGuard();
+        if (round % 2) screenChange.StartOnceAt(clock.NowMs());
+        {
+            std::lock_guard lock(mutex);
+            go = round;
+        }
+        turn.notify_one();
+        loop.RunUntil([&] { return ran == round || GuardPassed(); });
+        slept = GuardPassed();
+    }
+    {
+        std::lock_guard lock(mutex);
+        go = kRounds;  // frees the poster if the guard ended the rounds early
+    }
+    turn.notify_one();
+    poster.join();
+    EXPECT_FALSE(slept) << "the loop slept through a post, at round " << ran + 1;
+    EXPECT_EQ(ran, kRounds);
 }
 
 // A raw observer on the real SDL queue: what it takes never reaches the loop; what it keeps for
