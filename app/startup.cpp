@@ -154,8 +154,7 @@ std::optional<std::string> LoadTextTable(FrontEnd& fe) {
         return "no language file for language " + std::to_string(code);
     }
     if (const std::optional<ParseError> error = LoadTextTableFile(file, fe.run().texts)) {
-        const std::string where = error->line > 0 ? ": line " + std::to_string(error->line) : "";
-        return std::string(file) + where + ": " + error->reason;
+        return std::string(file) + ": " + error->Detail();
     }
     return std::nullopt;
 }
