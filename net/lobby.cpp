@@ -98,7 +98,7 @@ Lobby::JoinResult Lobby::JoinGame(std::size_t listPosition, const MissionLookup&
     std::error_code error;
     if (!facts || !std::filesystem::is_regular_file(facts->database, error)) return JoinResult::CannotJoin;
     if (network_.JoinSession(index) == 0) return JoinResult::JoinFailed;
-    if (LoadGameDatabaseFile(database_, facts->database, language_, view_.Text(392)) == -1) {
+    if (!LoadGameDatabaseFile(database_, facts->database, language_, view_.Text(392)).loaded()) {
         // Not staying in a session this lobby does not show.
         network_.LeaveSession();
         return JoinResult::CannotJoin;
