@@ -58,8 +58,10 @@ inline constexpr std::size_t kWelcomeLineLength = 64;
 // "Invalid game database: line 12: option TIME has no END".
 inline constexpr std::string_view kGameDatabaseFormat = "game database";
 
-// Nothing when the whole text was read; else the line the load stopped at (counted in lines of
-// the text, 1-based) and why. What was loaded before that line stays. `language` is the
+// Nothing when the whole text was read; else the line the load refused (counted in lines of the
+// text, 1-based; a section or option that runs to the end without its END is refused at the line
+// it opened on, a quoted text without its closing quote at the line of its opening quote) and
+// why. What was read before the fault stays. `language` is the
 // installation's (0 or 1 English, 2 French, 3 German); `emptyWelcome` is the first line of a
 // welcome section that holds no lines.
 std::optional<ParseError> LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
@@ -71,7 +73,7 @@ struct GameDatabaseLoad {
         Loaded,      // the whole file was read
         Missing,     // nothing at that path; the tables are untouched
         Unreadable,  // a folder, FIFO or device, larger than kMaxGameDatabaseBytes, or a failed read; untouched
-        Damaged,     // read up to error->line, which it refused; what came before that line stays
+        Damaged,     // refused at error->line; what was read before the fault stays
     };
     Outcome outcome = Outcome::Loaded;
     // With Damaged the refused line and why; with Missing and Unreadable line 0 and what kept the
