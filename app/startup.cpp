@@ -154,8 +154,7 @@ std::optional<std::string> LoadTextTable(FrontEnd& fe) {
         return "no language file for language " + std::to_string(code);
     }
     if (const std::optional<ParseError> error = LoadTextTableFile(file, fe.run().texts)) {
-        const std::string where = error->line > 0 ? ": line " + std::to_string(error->line) : "";
-        return std::string(file) + where + ": " + error->reason;
+        return std::string(file) + ": " + error->Detail();
     }
     return std::nullopt;
 }
@@ -175,7 +174,8 @@ int ExitFrontEnd(FrontEnd& fe, bool askFirst) {
     // player's.
     if (!fe.run().startupFinished) EndProgram(1);
     if (askFirst && fe.dialogs().MessageBox(fe.run().texts[71], 1, fe.background()) != 0) return 1;
-    SaveSettings(fe.run().SettingsFile(), fe.run().settings);
+    if (!SaveSettings(fe.run().SettingsFile(), fe.run().settings))
+        fe.run().LogUnsavedSetting("the volumes and cloud detail");
     fe.run().controls.SaveControls(fe.run().ControlsFile());
     fe.support().CloseResources();
     if (fe.run().fullScreen && fe.run().savedDisplayMode != 0)

@@ -155,7 +155,13 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
                         std::string_view value) {
     std::string oldText;
     std::error_code error;
-    if (std::filesystem::exists(file, error)) {
+    const bool exists = std::filesystem::exists(file, error);
+    // A file that cannot even be looked at must not be taken for an absent one: that would
+    // replace every other key in it with the one being written.
+    if (error) {
+        return false;
+    }
+    if (exists) {
         const std::optional<std::string> bytes = ReadFileBytes(file);
         if (!bytes) {
             return false;

@@ -34,7 +34,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view defaultValue);
 
 // Creates the file when absent and replaces it atomically (see WriteFileAtomically); false when
-// the old file cannot be read or the new one cannot be written, and the old file is then kept.
+// the old file cannot be looked at or read or the new one cannot be written, and the old file is
+// then kept.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value);
 

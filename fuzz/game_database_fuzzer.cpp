@@ -34,6 +34,16 @@ void CheckTables(GameDatabase& database, bool loaded, FuzzedDataProvider& input)
     BuildOptionString(database);
 }
 
+// A refused text names one of its own lines (LF, CR LF and a lone CR each end one) and a reason.
+void CheckRefusal(const std::optional<ParseError>& error, std::string_view text) {
+    if (!error) return;
+    int lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+    Require(error->line >= 1 && error->line <= lines, "a refusal names a line of the text");
+    Require(!error->reason.empty(), "a refusal says why");
+}
+
 }  // namespace
 }  // namespace altavex
 
@@ -47,12 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string second = input.ConsumeRandomLengthString(size);
 
     GameDatabase database;
-    const std::int16_t result = LoadGameDatabase(database, first, language, "No welcome");
-    Require(result == 0 || result == -1, "a load gives 0 or -1");
-    CheckTables(database, result == 0, input);
+    const std::optional<ParseError> error = LoadGameDatabase(database, first, language, "No welcome");
+    CheckRefusal(error, first);
+    CheckTables(database, !error, input);
     if (loadTwice) {
-        const std::int16_t again = LoadGameDatabase(database, second, language, "No welcome");
-        CheckTables(database, result == 0 && again == 0, input);
+        const std::optional<ParseError> again = LoadGameDatabase(database, second, language, "No welcome");
+        CheckRefusal(again, second);
+        CheckTables(database, !error && !again, input);
     }
 
     for (int mask = -1; mask <= 16; ++mask) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MissionFileParse parse = ParseMissionFile(std::string_view(reinterpret_cast<const char*>(data), size));
     Require(parse.mission.has_value() != parse.error.has_value(), "a mission or an error, never both");
     if (parse.error) {
-        Require(!parse.error->Message().empty(), "the error has a message");
+        Require(!parse.error->Message(kMissionFileFormat).empty(), "the error has a message");
     } else {
         const std::optional<MissionInfo> crossed = DecodeMissionInfo(EncodeMissionInfo(*parse.mission));
         Require(crossed && *crossed == *parse.mission, "a mission crosses the record unchanged");

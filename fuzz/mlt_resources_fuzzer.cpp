@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parse.error) {
         Require(parse.resources.size() == 0, "a bad file gives no texts");
         Require(parse.error->line >= 1, "the error names a line");
-        Require(!parse.error->Message().empty(), "the error has a message");
+        Require(!parse.error->Message(kLanguageResourcesFormat).empty(), "the error has a message");
         return 0;
     }
     Require(parse.resources.size() <= size, "no more texts than lines");

@@ -19,29 +19,50 @@ std::int16_t ToInt16(double value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
-// A field with the blanks after an unquoted one dropped.
+// A field with the blanks after an unquoted one dropped, and the line it started on.
 class Fields {
 public:
     explicit Fields(std::string_view text) : reader_(text) {}
     std::optional<std::string_view> Next() {
+        line_ = reader_.line();
         auto field = reader_.Next();
         if (field && !reader_.lastQuoted())
             while (!field->empty() && (field->back() == ' ' || field->back() == '\t')) field->remove_suffix(1);
         return field;
     }
-    std::optional<std::string_view> NextLine() { return reader_.NextLine(); }
+    std::optional<std::string_view> NextLine() {
+        line_ = reader_.line();
+        return reader_.NextLine();
+    }
+    // The line the field or line given last started on, 1-based.
+    int line() const { return line_; }
     bool failed() const { return reader_.failed(); }
+    int failedLine() const { return reader_.failedLine(); }
 
 private:
     FieldReader reader_;
+    int line_ = 1;
 };
+
+// A field as a reason quotes it: cut short, since it may be most of the file.
+std::string Quoted(std::string_view field) {
+    constexpr std::size_t kShown = 40;
+    return "\"" + Cp1252ToUtf8(field.substr(0, kShown)) + (field.size() > kShown ? "...\"" : "\"");
+}
 
 class Loader {
 public:
     Loader(GameDatabase& database, std::string_view text, int language, std::string_view emptyWelcome)
         : database_(database), reader_(text), language_(language), emptyWelcome_(emptyWelcome) {}
 
-    bool Load() {
+    // Nothing when the whole text was read, else why the load stopped.
+    std::optional<ParseError> Load() {
+        if (Read()) return std::nullopt;
+        return error_;
+    }
+
+private:
+    bool Read() {
         std::optional<std::string_view> field = reader_.Next();
         while (field) {
             std::string_view t = *field;
@@ -52,44 +73,54 @@ public:
                 t = NextOrEmpty();
             }
             if (t == "ENGLISHWELCOME") {
-                if (!ReadWelcome(language_ == 0 || language_ == 1)) return false;
+                if (!ReadWelcome(t, language_ == 0 || language_ == 1)) return false;
                 t = NextOrEmpty();
             }
             if (t == "FRENCHWELCOME") {
-                if (!ReadWelcome(language_ == 2)) return false;
+                if (!ReadWelcome(t, language_ == 2)) return false;
                 t = NextOrEmpty();
             }
             if (t == "GERMANWELCOME") {
-                if (!ReadWelcome(language_ == 3)) return false;
+                if (!ReadWelcome(t, language_ == 3)) return false;
                 t = NextOrEmpty();
             }
             if (!t.empty() && t.front() != ';' && !ReadOption(t)) return false;
-            if (reader_.failed()) return false;
+            if (reader_.failed()) return Fail(0, {});
             field = reader_.Next();
         }
-        return !reader_.failed();
+        return !reader_.failed() || Fail(0, {});
     }
 
-private:
     std::string_view NextOrEmpty() { return reader_.Next().value_or(std::string_view()); }
 
+    // Records why the load stops and gives false. A quoted text left open is the fault whatever
+    // was expected after it, since it swallowed the rest of the file.
+    bool Fail(int line, std::string reason) {
+        error_ = reader_.failed() ? ParseError{reader_.failedLine(), "a quoted text has no closing quote"}
+                                  : ParseError{line, std::move(reason)};
+        return false;
+    }
+
     bool ReadAircraftList() {
+        const int start = reader_.line();
         database_.aircraftAllowed.fill(false);
         for (;;) {
             const auto field = reader_.Next();
-            if (!field) return false;
+            if (!field) return Fail(start, "AIRCRAFTLIST has no END");
             if (*field == "END") return true;
             const double n = RoundedLeadingNumber(*field);
-            if (n < 0) return false;
+            if (n < 0) return Fail(reader_.line(), "aircraft " + Quoted(*field) + " is negative");
             if (n < kAircraftCount) database_.aircraftAllowed[static_cast<std::size_t>(n)] = true;
         }
     }
 
-    bool ReadWelcome(bool wanted) {
+    bool ReadWelcome(std::string_view keyword, bool wanted) {
+        const int start = reader_.line();
+        const std::string section(keyword);
         std::vector<std::string> lines;
         for (;;) {
             const auto field = reader_.Next();
-            if (!field) return false;
+            if (!field) return Fail(start, section + " has no END");
             if (*field == "END") break;
             lines.push_back(Cp1252ToUtf8(field->substr(0, kWelcomeLineLength)));
         }
@@ -99,6 +130,7 @@ private:
     }
 
     bool ReadOption(std::string_view kind) {
+        const int start = reader_.line();
         const std::size_t i = definitions_++;
         auto& table = database_.optionTable;
         table.resize(i + 1);
@@ -109,11 +141,11 @@ private:
         else if (EqualsIgnoringCase(kind, "CUSTOM"))
             option.kind = 1;
         else
-            return false;
+            return Fail(start, Quoted(kind) + " is not a section, an option (CUSTOM or RESERVED) or a comment");
         const auto name = reader_.Next();
         const auto description = name ? reader_.Next() : std::nullopt;
         const auto type = description ? reader_.Next() : std::nullopt;
-        if (!type) return false;
+        if (!type) return Fail(start, "an option needs a name, a description and a type");
         option.name = Cp1252ToUtf8(*name);
         option.description = Cp1252ToUtf8(*description);
         if (EqualsIgnoringCase(*type, "INT"))
@@ -123,26 +155,28 @@ private:
         else if (EqualsIgnoringCase(*type, "BOOL"))
             option.type = "2";
         else
-            return false;
+            return Fail(reader_.line(),
+                        "option " + option.name + " has the type " + Quoted(*type) + ", not INT, FLAGCOMBO or BOOL");
 
         for (;;) {
             const auto line = reader_.Next();
-            if (!line) return false;
+            if (!line) return Fail(start, "option " + option.name + " has no END");
+            const int at = reader_.line();
             if (EqualsIgnoringCase(*line, "END")) return true;
             if (EqualsIgnoringCase(*line, "CYCLE")) {
                 const auto values = reader_.NextLine();
-                if (!values) return false;
+                if (!values) return Fail(at, "CYCLE of option " + option.name + " has no line of values after it");
                 ReadCycle(option, *values);
             } else if (EqualsIgnoringCase(*line, "DEFAULT")) {
                 const auto value = reader_.Next();
-                if (!value) return false;
+                if (!value) return Fail(at, "DEFAULT of option " + option.name + " has no value");
                 std::string_view number = *value;
                 while (!number.empty() && (number.front() == ',' || number.front() == ' ')) number.remove_prefix(1);
                 option.defaultValue = ToInt16(RoundedLeadingNumber(number));
             } else if (EqualsIgnoringCase(*line, "FREEZE")) {
                 option.frozen = true;
             } else if (!line->empty()) {
-                return false;
+                return Fail(at, Quoted(*line) + " in option " + option.name + " is not CYCLE, DEFAULT, FREEZE or END");
             }
         }
     }
@@ -165,6 +199,7 @@ private:
     int language_;
     std::string_view emptyWelcome_;
     std::size_t definitions_ = 0;
+    std::optional<ParseError> error_;
 };
 
 const OptionDef* FindOption(const GameDatabase& database, std::string_view name) {
@@ -188,16 +223,22 @@ AircraftFlags GameDatabase::AllAircraft() {
     return all;
 }
 
-std::int16_t LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
-                              std::string_view emptyWelcome) {
-    return Loader(database, cp1252Text, language, emptyWelcome).Load() ? 0 : -1;
+std::optional<ParseError> LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
+                                           std::string_view emptyWelcome) {
+    return Loader(database, cp1252Text, language, emptyWelcome).Load();
 }
 
-std::int16_t LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
-                                  std::string_view emptyWelcome) {
+GameDatabaseLoad LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
+                                      std::string_view emptyWelcome) {
     const BoundedRead read = ReadRegularFile(file.string(), kMaxGameDatabaseBytes);
-    if (read.error) return -1;
-    return LoadGameDatabase(database, read.bytes, language, emptyWelcome);
+    if (read.error) {
+        const auto outcome = *read.error == BoundedReadError::Missing ? GameDatabaseLoad::Outcome::Missing
+                                                                      : GameDatabaseLoad::Outcome::Unreadable;
+        return {outcome, ParseError{0, BoundedReadErrorText(*read.error)}};
+    }
+    if (std::optional<ParseError> error = LoadGameDatabase(database, read.bytes, language, emptyWelcome))
+        return {GameDatabaseLoad::Outcome::Damaged, std::move(error)};
+    return {};
 }
 
 std::string NationMaskToCode(int mask) {

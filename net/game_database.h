@@ -19,10 +19,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/parse_error.h"
 #include "net/lobby_messages.h"
 
 namespace altavex {
@@ -52,15 +54,39 @@ struct GameDatabase {
 inline constexpr std::size_t kMaxGameDatabaseBytes = 256 * 1024;
 inline constexpr std::size_t kWelcomeLineLength = 64;
 
-// 0 when the whole text was read, -1 on a failure (what was loaded before it stays).
-// `language` is the installation's (0 or 1 English, 2 French, 3 German); `emptyWelcome` is the
-// first line of a welcome section that holds no lines.
-std::int16_t LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
-                              std::string_view emptyWelcome);
-// The same from a file: only a regular file of at most kMaxGameDatabaseBytes is read, without
-// blocking on a FIFO or a device.
-std::int16_t LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
-                                  std::string_view emptyWelcome);
+// The format's name in messages: error->Message(kGameDatabaseFormat) gives
+// "Invalid game database: line 12: option TIME has no END".
+inline constexpr std::string_view kGameDatabaseFormat = "game database";
+
+// Nothing when the whole text was read; else the line the load refused (counted in lines of the
+// text, 1-based; a section or option that runs to the end without its END is refused at the line
+// it opened on, a quoted text without its closing quote at the line of its opening quote) and
+// why. What was read before the fault stays. `language` is the
+// installation's (0 or 1 English, 2 French, 3 German); `emptyWelcome` is the first line of a
+// welcome section that holds no lines.
+std::optional<ParseError> LoadGameDatabase(GameDatabase& database, std::string_view cp1252Text, int language,
+                                           std::string_view emptyWelcome);
+
+// What loading a game database file came to.
+struct GameDatabaseLoad {
+    enum class Outcome {
+        Loaded,      // the whole file was read
+        Missing,     // nothing at that path; the tables are untouched
+        Unreadable,  // a folder, FIFO or device, larger than kMaxGameDatabaseBytes, or a failed read; untouched
+        Damaged,     // refused at error->line; what was read before the fault stays
+    };
+    Outcome outcome = Outcome::Loaded;
+    // With Damaged the refused line and why; with Missing and Unreadable line 0 and what kept the
+    // file from being read. Empty with Loaded.
+    std::optional<ParseError> error;
+
+    bool loaded() const { return outcome == Outcome::Loaded; }
+};
+
+// LoadGameDatabase from a file: only a regular file of at most kMaxGameDatabaseBytes is read,
+// without blocking on a FIFO or a device.
+GameDatabaseLoad LoadGameDatabaseFile(GameDatabase& database, const std::filesystem::path& file, int language,
+                                      std::string_view emptyWelcome);
 
 // Nations 0 UK, 1 US, 2 GE, 3 IT with bit values 1, 2, 4, 8; a set's code lists its members'
 // codes in that order ("UKGE"). Masks outside 0 to 15 give "", unknown codes 0.

@@ -232,7 +232,7 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
         RefreshGames();
         return;
     }
-    if (LoadGameDatabaseFile(database_, facts.database, language_, view_.Text(lobby_text::kEmptyWelcome)) == -1) {
+    if (!LoadGameDatabaseFile(database_, facts.database, language_, view_.Text(lobby_text::kEmptyWelcome)).loaded()) {
         // Not staying in a session this lobby does not show.
         worker_.Submit(leave);
         lastJoin_ = JoinResult::CannotJoin;
@@ -288,11 +288,14 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
 std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const MissionFacts& mission) {
     if (state.phase != LobbyPhase::Browsing) return std::nullopt;
     std::optional<HostFailure> failure;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(mission.database, error))
-        failure = HostFailure{HostFailure::Reason::DatabaseMissing, mission.database.filename().string()};
-    else if (LoadGameDatabaseFile(database_, mission.database, language_, view_.Text(lobby_text::kEmptyWelcome)) == -1)
-        failure = HostFailure{HostFailure::Reason::DatabaseDamaged, mission.database.filename().string()};
+    const GameDatabaseLoad load =
+        LoadGameDatabaseFile(database_, mission.database, language_, view_.Text(lobby_text::kEmptyWelcome));
+    const std::string file = mission.database.filename().string();
+    if (load.outcome == GameDatabaseLoad::Outcome::Missing)
+        failure = HostFailure{HostFailure::Reason::DatabaseMissing, file};
+    else if (!load.loaded())
+        failure = HostFailure{HostFailure::Reason::DatabaseDamaged,
+                              file + (load.error ? " (" + load.error->Detail() + ")" : std::string())};
     if (failure) {
         view_.Tell(Describe(*failure));
         return failure;

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/text_table.h"  // ParseError
+#include "base/parse_error.h"
 
 namespace altavex {
 

@@ -64,12 +64,12 @@ void SelectScreenMode(DisplayDeviceTable& table, int resX, int resY) {
     table.currentMode = 0;
 }
 
-void WritePreferredMode(const DisplayDeviceTable& table, std::string_view settingsFile) {
+bool WritePreferredMode(const DisplayDeviceTable& table, std::string_view settingsFile) {
     const DisplayDevice* device = table.Current();
-    if (device == nullptr || table.currentMode < 0) return;
+    if (device == nullptr || table.currentMode < 0) return true;
     const ScreenMode& mode = device->modes[table.currentMode];
-    WriteSetting(settingsFile, "resolution", "preferredX", NumberText(mode.width));
-    WriteSetting(settingsFile, "resolution", "preferredY", NumberText(mode.height));
+    return WriteSetting(settingsFile, "resolution", "preferredX", NumberText(mode.width)) &&
+           WriteSetting(settingsFile, "resolution", "preferredY", NumberText(mode.height));
 }
 
 }  // namespace altavex

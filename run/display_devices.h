@@ -52,7 +52,7 @@ int EnumerateDisplayDevices(DisplayDeviceTable& table, const GameDeviceQuery& ga
 void SelectScreenMode(DisplayDeviceTable& table, int resX, int resY);
 
 // Writes the current mode as the preferred one (preferredX and preferredY of [resolution]) to
-// the settings file; nothing while no mode is chosen.
-void WritePreferredMode(const DisplayDeviceTable& table, std::string_view settingsFile);
+// the settings file; nothing while no mode is chosen. False when a write did not take effect.
+bool WritePreferredMode(const DisplayDeviceTable& table, std::string_view settingsFile);
 
 }  // namespace altavex

@@ -62,6 +62,15 @@ struct RunState {
     void Log(std::string_view line) {
         if (settings.log) log.WriteLog(line);
     }
+    // WriteSetting into SettingsFile(); a write that did not take effect is logged, and the front
+    // end goes on without the value kept, as it always did.
+    bool SaveSetting(std::string_view section, std::string_view key, std::string_view value) {
+        if (WriteSetting(SettingsFile(), section, key, value)) return true;
+        LogUnsavedSetting("[" + std::string(section) + "] " + std::string(key));
+        return false;
+    }
+    // "<dir>\frontkor.ini: [network] name not written"
+    void LogUnsavedSetting(std::string_view what) { Log(SettingsFile() + ": " + std::string(what) + " not written"); }
 };
 
 }  // namespace altavex

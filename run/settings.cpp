@@ -74,8 +74,8 @@ std::string ReadSetting(std::string_view file, std::string_view section, std::st
     return Cut(ReadProfileString(NativePath(file), section, key, kUnfound), kSettingLength);
 }
 
-void WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
-    WriteProfileString(NativePath(file), section, key, value);
+bool WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
+    return WriteProfileString(NativePath(file), section, key, value);
 }
 
 FrontSettings ReadFrontSettings(const SettingReader& read) {
@@ -121,10 +121,10 @@ FrontSettings ReadFrontSettings(const SettingReader& read) {
     return s;
 }
 
-void SaveSettings(std::string_view settingsFile, const FrontSettings& settings) {
-    WriteSetting(settingsFile, "sound and music", "soundvolume", NumberText(settings.soundvolume));
-    WriteSetting(settingsFile, "sound and music", "musicvolume", NumberText(settings.musicvolume));
-    WriteSetting(settingsFile, "resolution", "clouddetail", NumberText(settings.clouddetail));
+bool SaveSettings(std::string_view settingsFile, const FrontSettings& settings) {
+    bool written = WriteSetting(settingsFile, "sound and music", "soundvolume", NumberText(settings.soundvolume));
+    written = WriteSetting(settingsFile, "sound and music", "musicvolume", NumberText(settings.musicvolume)) && written;
+    return WriteSetting(settingsFile, "resolution", "clouddetail", NumberText(settings.clouddetail)) && written;
 }
 
 std::string ReadStartupSetting(std::string_view section, std::string_view key) {

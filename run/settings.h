@@ -49,9 +49,10 @@ inline constexpr std::string_view kUnfound = "unfound";
 // most 126 characters, "unfound" when the file, section or key is missing.
 std::string ReadSetting(std::string_view file, std::string_view section, std::string_view key);
 
-// Sets one key, creating file, section or key as needed. Failures are ignored, as they always
-// were: a setting that cannot be written is simply not kept.
-void WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
+// Sets one key, creating file, section or key as needed; the file is replaced whole or not at all
+// (WriteProfileString). False when the write did not take effect: the old file is then as it
+// was. Callers that go on without the setting kept may ignore it; those that hold the log say so.
+bool WriteSetting(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
 
 // Reads one key with ReadSetting's meaning; lets the settings rules be exercised without a file.
 using SettingReader = std::function<std::string(std::string_view section, std::string_view key)>;
@@ -61,8 +62,8 @@ using SettingReader = std::function<std::string(std::string_view section, std::s
 FrontSettings ReadFrontSettings(const SettingReader& read);
 
 // The keys saved on exit: soundvolume and musicvolume in "sound and music", clouddetail in
-// "resolution".
-void SaveSettings(std::string_view settingsFile, const FrontSettings& settings);
+// "resolution". False when any of them was not written (each is tried).
+bool SaveSettings(std::string_view settingsFile, const FrontSettings& settings);
 
 // One start-up key from the frontkor.ini of the working directory: empty when missing, at most
 // 255 characters.

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/parse_error.h"
+
 namespace altavex {
 
 struct TextTable {
@@ -22,11 +24,6 @@ struct TextTable {
     std::array<std::string, kSize> texts;  // UTF-8; empty until loaded
     // Out-of-range numbers give an empty text, never a crash.
     const std::string& operator[](int n) const;
-};
-
-struct ParseError {
-    int line = 0;  // 1-based; 0 when the error is not about a line
-    std::string reason;
 };
 
 // Reads the whole file into a fresh table and gives it to table only when the file is sound, so

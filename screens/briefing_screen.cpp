@@ -179,11 +179,10 @@ bool BriefingScreen::RealismShows(int level) const {
 }
 
 void BriefingScreen::ToggleRecording() {
-    const std::string settingsFile = context_.run.SettingsFile();
     if (recording_) {
         recording_ = false;
         ShowRecordingState();
-        WriteSetting(settingsFile, "recording", "record", "false");
+        context_.run.SaveSetting("recording", "record", "false");
         Click();
         return;
     }
@@ -193,18 +192,18 @@ void BriefingScreen::ToggleRecording() {
     Click();
     HideHelpLabels();
     helpTimer_.Stop();
-    WriteSetting(settingsFile, "recording", "record", "true");
+    context_.run.SaveSetting("recording", "record", "true");
     // An empty answer keeps the name chosen before; recording stays on either way.
     const std::string answer = context_.dialogs.InputBox(context_.run.settings.lastfile, *this);
     if (answer.empty()) return;
     context_.run.settings.lastfile = answer;
-    WriteSetting(settingsFile, "recording", "lastfile", answer);
+    context_.run.SaveSetting("recording", "lastfile", answer);
 }
 
 void BriefingScreen::CycleAILevel() {
     aiLevel_ = static_cast<std::int16_t>((aiLevel_ + 1) % L::kAILevels);
     ShowAILevelState();
-    WriteSetting(context_.run.SettingsFile(), "instant", "difficulty", NumberText(aiLevel_));
+    context_.run.SaveSetting("instant", "difficulty", NumberText(aiLevel_));
     Click();
 }
 
@@ -212,7 +211,7 @@ void BriefingScreen::CycleRealism() {
     realismLevel_ = static_cast<std::int16_t>((realismLevel_ + 1) % L::kRealismLevels);
     ShowRealismState();
     // Written without the leading blank that other numbers get, as the game reads it.
-    WriteSetting(context_.run.SettingsFile(), "instant", "relaxedrealism", std::to_string(realismLevel_));
+    context_.run.SaveSetting("instant", "relaxedrealism", std::to_string(realismLevel_));
     context_.run.settings.relaxedrealism = realismLevel_;
     Click();
 }

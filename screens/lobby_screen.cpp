@@ -724,7 +724,7 @@ void LobbyScreen::OnNameKey(std::int32_t key) {
     FrontSettings& settings = context_.run.settings;
     if (playerName_.Text().empty()) {
         playerName_.SetText(settings.name);
-        WriteSetting(context_.run.SettingsFile(), "network", "name", settings.name);
+        context_.run.SaveSetting("network", "name", settings.name);
     } else {
         settings.name = playerName_.Text();
     }
@@ -738,7 +738,7 @@ void LobbyScreen::OnNameFocusLost() {
         playerName_.SetText(settings.name);
     } else {
         settings.name = playerName_.Text();
-        WriteSetting(context_.run.SettingsFile(), "network", "name", settings.name);
+        context_.run.SaveSetting("network", "name", settings.name);
     }
     lobby_.SetPlayerName(settings.name);
 }
@@ -750,7 +750,7 @@ std::string LobbyScreen::Text(int number) {
 }
 
 void LobbyScreen::WriteNetworkSetting(std::string_view key, int value) {
-    WriteSetting(context_.run.SettingsFile(), "network", key, NumberText(value));
+    context_.run.SaveSetting("network", key, NumberText(value));
 }
 
 void LobbyScreen::ChatLineAdded(std::string_view text, Rgb colour) {

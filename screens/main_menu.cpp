@@ -77,8 +77,9 @@ void MainMenu::ResumeFromGame() {
     // A mode changed in the game is overruled by the front end's own mode, which becomes the
     // preference.
     const DisplayDeviceTable& displays = context_.run.displays;
-    if (fromGame_ && fromGame_->screenMode != displays.currentMode)
-        WritePreferredMode(displays, context_.run.SettingsFile());
+    if (fromGame_ && fromGame_->screenMode != displays.currentMode &&
+        !WritePreferredMode(displays, context_.run.SettingsFile()))
+        context_.run.LogUnsavedSetting("the preferred screen mode");
     fromGame_.reset();
     context_.run.Log("Return KEY is " + NumberText(kReplayGameMode));
     context_.run.Log("going to... MAIN MENU");

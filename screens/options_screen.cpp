@@ -92,7 +92,8 @@ void OptionsScreen::ChooseResolution() {
     if (!chosen) return;
     SelectScreenMode(displays, offered[*chosen].width, offered[*chosen].height);
 
-    WritePreferredMode(displays, context_.run.SettingsFile());
+    if (!WritePreferredMode(displays, context_.run.SettingsFile()))
+        context_.run.LogUnsavedSetting("the preferred screen mode");
     SetHelpTexts();
 }
 

@@ -138,8 +138,7 @@ void SoundScreen::OnDigitMouseDown(Volume volume, const MouseArgs& args) {
         PlaySound("\\res\\click1.wav", PlayMode::Sync);
     }
     // Written in every case, also when the step was at its limit.
-    WriteSetting(context_.run.SettingsFile(), kSection, volume == Volume::Sfx ? "soundvolume" : "musicvolume",
-                 NumberText(step));
+    context_.run.SaveSetting(kSection, volume == Volume::Sfx ? "soundvolume" : "musicvolume", NumberText(step));
 }
 
 void SoundScreen::OnDigitMouseMove(Volume volume) {
@@ -153,7 +152,7 @@ void SoundScreen::OnDigitMouseMove(Volume volume) {
 void SoundScreen::OnLabelClick(int i) {
     PlaySound("\\res\\click1.wav", PlayMode::Sync);
     context_.run.soundDeviceOption = i;
-    WriteSetting(context_.run.SettingsFile(), kSection, "sounddevice", NumberText(i));
+    context_.run.SaveSetting(kSection, "sounddevice", NumberText(i));
     ColourLabels();
 }
 
@@ -166,7 +165,7 @@ void SoundScreen::OnMusicLabelClick() {
     const std::optional<int> chosen = context_.dialogs.Requester(*this, devices);
     if (!chosen) return;
     context_.run.musicDeviceIndex = *chosen;
-    WriteSetting(context_.run.SettingsFile(), kSection, "musicdevice", NumberText(*chosen));
+    context_.run.SaveSetting(kSection, "musicdevice", NumberText(*chosen));
     label_[L::kMusicLabel]->SetText(devices[*chosen]);
     ColourLabels();
 }

@@ -47,7 +47,8 @@ int32_t MLT_OpenResources(const char* name) {
     auto parsed = altavex::ParseLanguageResources(read.bytes);
     if (parsed.error) {
         // Worth a word on the console: the front end only sees briefings without texts.
-        std::fprintf(stderr, "%s: %s\n", file->string().c_str(), parsed.error->Message().c_str());
+        const std::string message = parsed.error->Message(altavex::kLanguageResourcesFormat);
+        std::fprintf(stderr, "%s: %s\n", file->string().c_str(), message.c_str());
         return 0;
     }
     openResources = std::move(parsed.resources);

@@ -23,7 +23,7 @@ int32_t GetMSNFileInfo(const char* path, unsigned char* record) {
     const MissionFileParse parsed = ParseMissionFile(read.bytes);
     if (!parsed.mission) {
         // The front end only sees an empty briefing; the console says why.
-        std::fprintf(stderr, "%s: %s\n", file.string().c_str(), parsed.error->Message().c_str());
+        std::fprintf(stderr, "%s: %s\n", file.string().c_str(), parsed.error->Message(kMissionFileFormat).c_str());
         return kMissionFileInvalid;
     }
     const auto encoded = EncodeMissionInfo(*parsed.mission);

@@ -53,15 +53,11 @@ const std::string* LanguageResources::Find(std::int32_t number, std::int32_t lan
     return found == texts_.end() ? nullptr : &found->second;
 }
 
-std::string LanguageResourcesError::Message() const {
-    return "Invalid language resource file: line " + std::to_string(line) + ": " + reason;
-}
-
 LanguageResourcesParse ParseLanguageResources(std::string_view fileBytes) {
     LanguageResourcesParse result;
     const auto fail = [&](int line, std::string reason) {
         result.resources = {};
-        result.error = LanguageResourcesError{line, std::move(reason)};
+        result.error = ParseError{line, std::move(reason)};
         return result;
     };
 

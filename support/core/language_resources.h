@@ -18,6 +18,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/parse_error.h"
+
 namespace altavex {
 
 class LanguageResources {
@@ -34,17 +36,13 @@ private:
     std::map<std::pair<std::int32_t, std::int32_t>, std::string> texts_;  // (number, language)
 };
 
-struct LanguageResourcesError {
-    int line = 0;
-    std::string reason;
-
-    // "Invalid language resource file: line 12: language is not 1, 2 or 3"
-    std::string Message() const;
-};
+// The format's name in messages: error->Message(kLanguageResourcesFormat) gives
+// "Invalid language resource file: line 12: language is not 1, 2 or 3".
+inline constexpr std::string_view kLanguageResourcesFormat = "language resource file";
 
 struct LanguageResourcesParse {
     LanguageResources resources;
-    std::optional<LanguageResourcesError> error;  // the first bad line; resources are then empty
+    std::optional<ParseError> error;  // the first bad line; resources are then empty
 };
 
 // Reads the whole file's bytes; texts stay in Windows-1252.

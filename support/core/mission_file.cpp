@@ -44,16 +44,11 @@ constexpr MissionKey kKeys[] = {
 
 }  // namespace
 
-std::string MissionFileError::Message() const {
-    return line > 0 ? "Invalid mission file: line " + std::to_string(line) + ": " + reason
-                    : "Invalid mission file: " + reason;
-}
-
 MissionFileParse ParseMissionFile(std::string_view fileBytes) {
     MissionFileParse result;
     const auto fail = [&](int line, std::string reason) {
         result.mission.reset();
-        result.error = MissionFileError{line, std::move(reason)};
+        result.error = ParseError{line, std::move(reason)};
         return result;
     };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/parse_error.h"
 #include "support/records/mission_info_record.h"
 
 namespace altavex {
@@ -33,17 +34,13 @@ enum MissionFileResult : std::int32_t {
     kMissionFileInvalid = 4,      // not a mission file of this format
 };
 
-struct MissionFileError {
-    int line = 0;  // 0 when the fault is not on one line (a required key missing)
-    std::string reason;
-
-    // "Invalid mission file: line 7: map is longer than 31 bytes"
-    std::string Message() const;
-};
+// The format's name in messages: error->Message(kMissionFileFormat) gives
+// "Invalid mission file: line 7: map is longer than 31 bytes".
+inline constexpr std::string_view kMissionFileFormat = "mission file";
 
 struct MissionFileParse {
     std::optional<MissionInfo> mission;  // empty when error is set
-    std::optional<MissionFileError> error;
+    std::optional<ParseError> error;     // line 0 when the fault is not on one line (a required key missing)
 };
 
 MissionFileParse ParseMissionFile(std::string_view fileBytes);

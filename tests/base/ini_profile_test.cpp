@@ -132,6 +132,12 @@ TEST(ProfileFile, AFailedWriteKeepsTheOldFile) {
 
     EXPECT_FALSE(WriteProfileString(dir / "missing/folder.ini", "misc", "log", "false"));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    // A name that cannot be looked at is not an absent file to be made afresh.
+    const auto loop = dir / "loop.ini";
+    std::filesystem::create_symlink(loop, loop);
+    EXPECT_FALSE(WriteProfileString(loop, "misc", "log", "false"));
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
 TEST(WriteFileAtomically, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {

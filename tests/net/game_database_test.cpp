@@ -2,8 +2,8 @@
 // the option string.
 #include <gtest/gtest.h>
 
-#include "net/game_database.h"
 #include "base/text_encoding.h"
+#include "net/game_database.h"
 #include "temp_dir.h"
 
 namespace altavex {
@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kEnglish = 1;
 
-std::int16_t Load(GameDatabase& database, std::string_view text, int language = kEnglish) {
-    return LoadGameDatabase(database, text, language, "Welcome to the lobby");
+// Empty when the whole text loads; else "line N: why", as the load refused it.
+std::string Refusal(GameDatabase& database, std::string_view text, int language = kEnglish) {
+    const std::optional<ParseError> error = LoadGameDatabase(database, text, language, "Welcome to the lobby");
+    return error ? error->Detail() : "";
 }
 
 OptionDef Option(std::string name, std::vector<std::string> choices, std::int16_t current = 0) {
@@ -26,7 +28,7 @@ OptionDef Option(std::string name, std::vector<std::string> choices, std::int16_
 TEST(GameDatabaseTest, AnAircraftListAloneAllowsExactlyItsAircraft) {
     GameDatabase database;
     database.optionTable = {Option("TEAMS", {"UKGE"})};
-    ASSERT_EQ(0, Load(database, "AIRCRAFTLIST\r\n0\r\n3\r\nEND\r\n"));
+    ASSERT_EQ("", Refusal(database, "AIRCRAFTLIST\r\n0\r\n3\r\nEND\r\n"));
     for (std::size_t i = 0; i < kAircraftCount; ++i) EXPECT_EQ(i == 0 || i == 3, database.aircraftAllowed[i]) << i;
     ASSERT_EQ(1u, database.optionTable.size());
     EXPECT_EQ("TEAMS", database.optionTable[0].name);
@@ -34,12 +36,12 @@ TEST(GameDatabaseTest, AnAircraftListAloneAllowsExactlyItsAircraft) {
 
 TEST(GameDatabaseTest, AircraftNumbersAreRoundedAndLargeOnesIgnoredButNegativeOnesFail) {
     GameDatabase database;
-    ASSERT_EQ(0, Load(database, "AIRCRAFTLIST, 2.5, 3.5, 12, x, END"));
+    ASSERT_EQ("", Refusal(database, "AIRCRAFTLIST, 2.5, 3.5, 12, x, END"));
     EXPECT_TRUE(database.aircraftAllowed[2]);  // halves go to the even neighbour
     EXPECT_TRUE(database.aircraftAllowed[4]);
     EXPECT_TRUE(database.aircraftAllowed[0]);  // not a number counts as 0
     EXPECT_FALSE(database.aircraftAllowed[3]);
-    EXPECT_EQ(-1, Load(database, "AIRCRAFTLIST, 1, -2, END"));
+    EXPECT_NE("", Refusal(database, "AIRCRAFTLIST, 1, -2, END"));
 }
 
 TEST(GameDatabaseTest, WelcomeLinesComeFromTheInstalledLanguage) {
@@ -52,25 +54,25 @@ TEST(GameDatabaseTest, WelcomeLinesComeFromTheInstalledLanguage) {
     for (const Case& c : {Case{0, {"Hello, pilots"}}, Case{1, {"Hello, pilots"}}, Case{2, {"Bonjour"}},
                           Case{3, {"Welcome to the lobby", ""}}}) {
         GameDatabase database;
-        ASSERT_EQ(0, Load(database, text, c.language));
+        ASSERT_EQ("", Refusal(database, text, c.language));
         EXPECT_EQ(c.lines, database.welcomeLines) << "language " << c.language;
     }
     GameDatabase database;
     database.welcomeLines = {"kept"};
-    ASSERT_EQ(0, Load(database, "GERMANWELCOME\nEND\n", kEnglish));
+    ASSERT_EQ("", Refusal(database, "GERMANWELCOME\nEND\n", kEnglish));
     EXPECT_EQ(std::vector<std::string>{"kept"}, database.welcomeLines);
 
-    ASSERT_EQ(0, Load(database, "ENGLISHWELCOME\n" + std::string(70, 'w') + "\nEND\n"));
+    ASSERT_EQ("", Refusal(database, "ENGLISHWELCOME\n" + std::string(70, 'w') + "\nEND\n"));
     EXPECT_EQ(std::string(64, 'w'), database.welcomeLines.at(0));
 }
 
 TEST(GameDatabaseTest, OptionDefinitionsReadTheirValuesDefaultAndFreeze) {
     GameDatabase database;
-    ASSERT_EQ(0, Load(database,
-                      "; the options\n"
-                      "Custom, TEAMS, \"Teams, by nation\", flagcombo\nCYCLE\nUKUS,GEIT UKUSGE\nFREEZE\nEND\n"
-                      "RESERVED,TIME,\"Time of day\",INT\ncycle\n1 2 3 \nDEFAULT, 2\nend\n"
-                      "CUSTOM,FLAK,Flak,BOOL\nCYCLE\n\nEND\n"));
+    ASSERT_EQ("", Refusal(database,
+                          "; the options\n"
+                          "Custom, TEAMS, \"Teams, by nation\", flagcombo\nCYCLE\nUKUS,GEIT UKUSGE\nFREEZE\nEND\n"
+                          "RESERVED,TIME,\"Time of day\",INT\ncycle\n1 2 3 \nDEFAULT, 2\nend\n"
+                          "CUSTOM,FLAK,Flak,BOOL\nCYCLE\n\nEND\n"));
     ASSERT_EQ(3u, database.optionTable.size());
     const OptionDef& teams = database.optionTable[0];
     EXPECT_EQ(1, teams.kind);
@@ -91,9 +93,9 @@ TEST(GameDatabaseTest, OptionDefinitionsReadTheirValuesDefaultAndFreeze) {
 
 TEST(GameDatabaseTest, LoadsUpdateInPlaceKeepingChosenValues) {
     GameDatabase database;
-    ASSERT_EQ(0, Load(database, "CUSTOM,A,a,INT\nCYCLE\n0 1 2\nFREEZE\nEND\nCUSTOM,B,b,INT\nCYCLE\n0 1\nEND\n"));
+    ASSERT_EQ("", Refusal(database, "CUSTOM,A,a,INT\nCYCLE\n0 1 2\nFREEZE\nEND\nCUSTOM,B,b,INT\nCYCLE\n0 1\nEND\n"));
     database.optionTable[0].current = 2;
-    ASSERT_EQ(0, Load(database, "CUSTOM,C,c,BOOL\nCYCLE\nOFF ON\nEND\n"));
+    ASSERT_EQ("", Refusal(database, "CUSTOM,C,c,BOOL\nCYCLE\nOFF ON\nEND\n"));
     ASSERT_EQ(1u, database.optionTable.size());
     const OptionDef& first = database.optionTable[0];
     EXPECT_EQ("C", first.name);
@@ -113,21 +115,74 @@ TEST(GameDatabaseTest, FailuresStopTheLoadAndKeepWhatWasRead) {
                           Case{"CUSTOM,A,a,INT\nCYCLE\n1 2\nEND\nCUSTOM,B,b,INT\nCYCLE\n", "end inside"},
                           Case{"CUSTOM,A,a,INT\nCYCLE\n1 2\nEND\naircraftlist\n1\nEND\n", "lower-case section"}}) {
         GameDatabase database;
-        EXPECT_EQ(-1, Load(database, c.text)) << c.why;
+        EXPECT_NE("", Refusal(database, c.text)) << c.why;
         ASSERT_GE(database.optionTable.size(), 1u) << c.why;
         EXPECT_EQ("A", database.optionTable[0].name) << c.why;
     }
 }
 
-TEST(GameDatabaseTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+TEST(GameDatabaseTest, ARefusedTextNamesItsLineAndWhy) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;
+    };
+    for (const Case& c : {
+             Case{"AIRCRAFTLIST\n1\n-2\nEND\n", 3, "aircraft \"-2\" is negative"},
+             Case{"; header\nAIRCRAFTLIST\n1\n", 2, "AIRCRAFTLIST has no END"},
+             Case{"ENGLISHWELCOME\n\"Hello\nEND\n", 2, "a quoted text has no closing quote"},
+             // A quoted welcome line over two lines counts both.
+             Case{"ENGLISHWELCOME\n\"two\nlines\"\nEND\nBAD\n", 5,
+                  "\"BAD\" is not a section, an option (CUSTOM or RESERVED) or a comment"},
+             Case{"CUSTOM,A,a,INT\nCYCLE\n1 2\nEND\naircraftlist\n1\nEND\n", 5,
+                  "\"aircraftlist\" is not a section, an option (CUSTOM or RESERVED) or a comment"},
+             Case{"CUSTOM,A\n", 1, "an option needs a name, a description and a type"},
+             Case{"CUSTOM,A,a,INT\nEND\n\nCUSTOM,B,b,REAL\nEND\n", 4,
+                  "option B has the type \"REAL\", not INT, FLAGCOMBO or BOOL"},
+             Case{"CUSTOM,A,a,INT\r\nCYCLE\r\n1 2\r\nSPIN\r\nEND\r\n", 4,
+                  "\"SPIN\" in option A is not CYCLE, DEFAULT, FREEZE or END"},
+             Case{"; one\r; two\rDEFAULT\r", 3,
+                  "\"DEFAULT\" is not a section, an option (CUSTOM or RESERVED) or a comment"},
+             Case{"CUSTOM,A,a,INT\nCYCLE\n", 2, "CYCLE of option A has no line of values after it"},
+             Case{"CUSTOM,A,a,INT\nDEFAULT", 2, "DEFAULT of option A has no value"},
+             Case{"CUSTOM,A,a,INT\nCYCLE\n1 2\n\n", 1, "option A has no END"},
+         }) {
+        GameDatabase database;
+        const std::optional<ParseError> error = LoadGameDatabase(database, c.text, kEnglish, "");
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_EQ((ParseError{c.line, c.reason}), *error) << c.text;
+    }
+    GameDatabase database;
+    EXPECT_EQ("Invalid game database: line 1: aircraft \"-1\" is negative",
+              LoadGameDatabase(database, "AIRCRAFTLIST,-1,END", kEnglish, "")->Message(kGameDatabaseFormat));
+}
+
+TEST(GameDatabaseTest, AFileThatIsNotThereIsNotADamagedOne) {
     testing::TempDir dir;
     GameDatabase database;
-    EXPECT_EQ(-1, LoadGameDatabaseFile(database, dir / "missing.gdb", kEnglish, ""));
-    EXPECT_EQ(-1, LoadGameDatabaseFile(database, dir.path(), kEnglish, ""));
+    database.welcomeLines = {"kept"};
+    using Outcome = GameDatabaseLoad::Outcome;
+    const GameDatabaseLoad missing = LoadGameDatabaseFile(database, dir / "missing.gdb", kEnglish, "");
+    EXPECT_EQ(Outcome::Missing, missing.outcome);
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(0, missing.error->line);
+    EXPECT_FALSE(missing.loaded());
+    EXPECT_EQ(Outcome::Unreadable, LoadGameDatabaseFile(database, dir.path(), kEnglish, "").outcome);
     dir.Write("big.gdb", std::string(kMaxGameDatabaseBytes + 1, ';'));
-    EXPECT_EQ(-1, LoadGameDatabaseFile(database, dir / "big.gdb", kEnglish, ""));
+    EXPECT_EQ(Outcome::Unreadable, LoadGameDatabaseFile(database, dir / "big.gdb", kEnglish, "").outcome);
+    EXPECT_EQ(std::vector<std::string>{"kept"}, database.welcomeLines);  // none of them was read
+
+    dir.Write("damaged.gdb", "ENGLISHWELCOME\r\nHello\r\nEND\r\nCUSTOM,A,a,INT\r\nEND\r\nCUSTOM,B,b,INT\r\nSPIN\r\n");
+    const GameDatabaseLoad damaged = LoadGameDatabaseFile(database, dir / "damaged.gdb", kEnglish, "");
+    EXPECT_EQ(Outcome::Damaged, damaged.outcome);
+    ASSERT_TRUE(damaged.error);
+    EXPECT_EQ(7, damaged.error->line);
+    EXPECT_EQ(std::vector<std::string>{"Hello"}, database.welcomeLines);  // read before the damaged line
+
     dir.Write("ok.gdb", "AIRCRAFTLIST,1,END\n");
-    EXPECT_EQ(0, LoadGameDatabaseFile(database, dir / "ok.gdb", kEnglish, ""));
+    const GameDatabaseLoad ok = LoadGameDatabaseFile(database, dir / "ok.gdb", kEnglish, "");
+    EXPECT_TRUE(ok.loaded());
+    EXPECT_FALSE(ok.error);
 }
 
 TEST(GameDatabaseTest, NationCodesAndTheTeamsCheck) {
@@ -164,7 +219,7 @@ TEST(GameDatabaseTest, TheInstalledChannelDuelLoadsInEveryLanguage) {
     const std::filesystem::path file = std::filesystem::path(ALTAVEX_TEST_INSTALL_DIR) / "res" / "channel_duel.gdb";
     for (int language : {1, 2, 3}) {
         GameDatabase database;
-        ASSERT_EQ(0, LoadGameDatabaseFile(database, file, language, "")) << language;
+        ASSERT_TRUE(LoadGameDatabaseFile(database, file, language, "").loaded()) << language;
         EXPECT_EQ(3u, database.welcomeLines.size()) << language;
         // Each shipped line fits whole: a line as long as the limit was cut.
         for (const std::string& line : database.welcomeLines)

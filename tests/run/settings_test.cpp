@@ -1,5 +1,7 @@
 #include "run/settings.h"
 
+#include "run/run_state.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -154,11 +156,53 @@ TEST(SaveSettings, WritesVolumesAndCloudDetailInTheNumberForm) {
 TEST(WriteSetting, CreatesTheFileAndReplacesValues) {
     TempDir dir;
     const std::string file = dir.path().string() + "\\frontkor.ini";
-    WriteSetting(file, "recording", "record", "true");
-    WriteSetting(file, "RECORDING", "record", "false");
+    EXPECT_TRUE(WriteSetting(file, "recording", "record", "true"));
+    EXPECT_TRUE(WriteSetting(file, "RECORDING", "record", "false"));
     EXPECT_EQ(ReadSetting(file, "recording", "record"), "false");
-    // A failed write is silent.
-    WriteSetting(dir.path().string() + "\\no\\folder.ini", "recording", "record", "true");
+}
+
+TEST(WriteSetting, AWriteThatDoesNotTakeEffectIsFalseAndKeepsTheOldFile) {
+    TempDir dir;
+    const std::string old = "[misc]\r\nlog=true\r\n";
+    const std::string folder = dir.path().string() + "\\";
+    EXPECT_FALSE(WriteSetting(folder + "no\\folder.ini", "recording", "record", "true"));
+
+    // A regular file where the folder should be: nothing can be made under it, and it stays as it was.
+    dir.Write("frontkor", old);
+    EXPECT_FALSE(WriteSetting(folder + "frontkor\\frontkor.ini", "misc", "log", "false"));
+    FrontSettings settings;
+    EXPECT_FALSE(SaveSettings(folder + "frontkor\\frontkor.ini", settings));
+    EXPECT_EQ(ReadBytes(dir / "frontkor"), old);
+
+    // The file is there and may be written, but the temporary file beside it cannot be made: its
+    // name would be longer than a folder entry may be. The rename never happens.
+    const std::string longName = std::string(250, 'f') + ".ini";
+    dir.Write(longName, old);
+    EXPECT_FALSE(WriteSetting(folder + longName, "misc", "log", "false"));
+    EXPECT_EQ(ReadBytes(dir / longName), old);
+
+    const auto readOnly = dir.Write("readonly.ini", old);
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(WriteSetting(folder + "readonly.ini", "misc", "log", "false"));
+    EXPECT_EQ(ReadBytes(readOnly), old);
+
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 3);  // no temporary file left behind
+}
+
+TEST(WriteSetting, TheRunLogsASettingItCouldNotKeep) {
+    TempDir dir;
+    RunState run;
+    run.settings.log = true;
+    ASSERT_TRUE(run.log.OpenLog(dir / "frontend.log"));
+    dir.Write("blocker", "");
+    run.paths.frontEndDir = dir.path().string() + "\\blocker";
+    EXPECT_FALSE(run.SaveSetting("network", "name", "Ace"));
+    run.paths.frontEndDir = dir.path().string();
+    EXPECT_TRUE(run.SaveSetting("network", "name", "Ace"));
+    EXPECT_EQ(ReadBytes(dir / "frontend.log"),
+              run.paths.frontEndDir + "\\blocker\\frontkor.ini: [network] name not written\n");
 }
 
 TEST(ReadStartupSetting, ReadsTheWorkingDirectoryCopy) {

@@ -20,7 +20,7 @@ constexpr std::string_view kResources =
 
 TEST(LanguageResourcesFile, ReadsTextsWithEscapesAndFallsBackToEnglish) {
     const LanguageResourcesParse parse = ParseLanguageResources(kResources);
-    ASSERT_FALSE(parse.error) << parse.error->Message();
+    ASSERT_FALSE(parse.error) << parse.error->Message(kLanguageResourcesFormat);
     const LanguageResources& texts = parse.resources;
     EXPECT_EQ(4u, texts.size());
     EXPECT_EQ("Take off at dawn.\nEscort the bombers.", *texts.Find(170, 1));
@@ -53,7 +53,7 @@ TEST(LanguageResourcesFile, BadLinesAreReportedWithTheirNumber) {
     for (const auto& c : cases) {
         const LanguageResourcesParse parse = ParseLanguageResources(c.text);
         ASSERT_TRUE(parse.error) << c.text;
-        EXPECT_EQ(c.message, parse.error->Message());
+        EXPECT_EQ(c.message, parse.error->Message(kLanguageResourcesFormat));
         EXPECT_EQ(0u, parse.resources.size());
     }
 }

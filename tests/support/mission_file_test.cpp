@@ -52,7 +52,7 @@ std::array<std::uint8_t, kMissionInfoSize> PresetRecord() {
 
 TEST(MissionFile, FillsTheRecordFieldByField) {
     const MissionFileParse parse = ParseMissionFile(kMission);
-    ASSERT_TRUE(parse.mission) << parse.error->Message();
+    ASSERT_TRUE(parse.mission) << parse.error->Message(kMissionFileFormat);
     const auto bytes = EncodeMissionInfo(*parse.mission);
 
     EXPECT_EQ(1004, GetInt32(bytes, 0));
@@ -84,7 +84,7 @@ TEST(MissionFile, FillsTheRecordFieldByField) {
 
 TEST(MissionFile, NamesInOtherLanguagesDefaultToTheEnglishOne) {
     const MissionFileParse parse = ParseMissionFile("[mission]\nname=Convoy Strike\n");
-    ASSERT_TRUE(parse.mission) << parse.error->Message();
+    ASSERT_TRUE(parse.mission) << parse.error->Message(kMissionFileFormat);
     EXPECT_EQ("Convoy Strike", parse.mission->frenchName);
     EXPECT_EQ("Convoy Strike", parse.mission->germanName);
     EXPECT_EQ("", parse.mission->map);  // no map: the briefing keeps the one it showed
@@ -95,7 +95,7 @@ TEST(MissionFile, LongestTextsFitAndLongerOnesAreRefused) {
     const std::string map31(31, 'm');
     const MissionFileParse fits =
         ParseMissionFile("[mission]\nname=" + std::string(127, 'n') + "\nmap=" + map31 + "\n");
-    ASSERT_TRUE(fits.mission) << fits.error->Message();
+    ASSERT_TRUE(fits.mission) << fits.error->Message(kMissionFileFormat);
     const auto bytes = EncodeMissionInfo(*fits.mission);
     EXPECT_EQ(map31 + '\0', Field(bytes, 556, 32));
 
@@ -124,7 +124,7 @@ TEST(MissionFile, LongestTextsFitAndLongerOnesAreRefused) {
         const MissionFileParse parse = ParseMissionFile(c.text);
         EXPECT_FALSE(parse.mission) << c.text;
         ASSERT_TRUE(parse.error) << c.text;
-        EXPECT_EQ(c.message, parse.error->Message());
+        EXPECT_EQ(c.message, parse.error->Message(kMissionFileFormat));
     }
 }
 

@@ -85,7 +85,7 @@ TEST(DefaultMissions, NameTheirFilesAndHaveBriefingsInEveryLanguage) {
     const auto resources = data::InWindows1252(ReadWholeFile(RepoDataDir() / "korvane.mlt"));
     ASSERT_TRUE(resources);
     const LanguageResourcesParse texts = ParseLanguageResources(*resources);
-    ASSERT_FALSE(texts.error) << texts.error->Message();
+    ASSERT_FALSE(texts.error) << texts.error->Message(kLanguageResourcesFormat);
 
     const struct {
         std::string_view stem;
@@ -96,7 +96,7 @@ TEST(DefaultMissions, NameTheirFilesAndHaveBriefingsInEveryLanguage) {
         const auto file = data::InWindows1252(ReadWholeFile(RepoDataDir() / "missions" / (stem + ".msn")));
         ASSERT_TRUE(file) << stem;
         const MissionFileParse parse = ParseMissionFile(*file);
-        ASSERT_TRUE(parse.mission) << stem << ": " << parse.error->Message();
+        ASSERT_TRUE(parse.mission) << stem << ": " << parse.error->Message(kMissionFileFormat);
         EXPECT_EQ(stem + ".jpg", parse.mission->map);
         EXPECT_EQ(stem + ".mpg", parse.mission->movie);
         EXPECT_EQ(m.database, parse.mission->database);

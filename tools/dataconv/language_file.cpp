@@ -37,7 +37,7 @@ LanguageFile CheckLanguageFile(std::string_view utf8) {
     for (const std::string_view line : SplitLines(utf8)) {
         ++lineNumber;
         auto fail = [&](std::string reason) {
-            file.error = LanguageFileError{lineNumber, std::move(reason)};
+            file.error = ParseError{lineNumber, std::move(reason)};
             return file;
         };
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;

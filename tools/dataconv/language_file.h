@@ -14,16 +14,13 @@
 #include <string>
 #include <string_view>
 
-namespace altavex::data {
+#include "base/parse_error.h"
 
-struct LanguageFileError {
-    int line = 0;  // 1-based
-    std::string reason;
-};
+namespace altavex::data {
 
 struct LanguageFile {
     std::map<int, std::string> texts;  // number -> text, UTF-8
-    std::optional<LanguageFileError> error;
+    std::optional<ParseError> error;   // the first refused line
 };
 
 LanguageFile CheckLanguageFile(std::string_view utf8);
