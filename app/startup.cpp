@@ -2,6 +2,7 @@
 
 #include "run/program_end.h"
 #include "run/sound_devices.h"
+#include "run/text_table.h"
 #include "base/file_io.h"
 #include "base/file_lock.h"
 #include "base/file_names.h"
@@ -150,7 +151,7 @@ std::optional<std::string> LoadTextTable(FrontEnd& fe) {
     const int code = fe.support().LanguageCode();
     const char* file = LanguageFileName(code);
     if (!file) {
-        fe.SystemMessage("Could not determine installation language. Reinstall Altavex.");
+        fe.SystemMessage(kUnknownLanguageText);
         return "no language file for language " + std::to_string(code);
     }
     if (const std::optional<ParseError> error = LoadTextTableFile(file, fe.run().texts)) {

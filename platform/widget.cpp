@@ -227,12 +227,11 @@ void Label::SetAlign(Align align) {
     DropRendering();
 }
 
-void Label::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const {
-    if (opaque_) Fill(canvas, clip, background_);
-    if (text_.empty()) return;
+bool Label::Render() const {
+    if (text_.empty()) return false;
     if (!rendered_) {
         Gui* gui = FindGui();
-        if (!gui) return;
+        if (!gui) return false;
         TTF_Font* font = gui->fonts().Get(font_);
         if (wrap_) {
             TTF_SetFontWrappedAlign(font, align_ == Align::Centre  ? TTF_WRAPPED_ALIGN_CENTER
@@ -246,12 +245,23 @@ void Label::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) co
         } else {
             rendered_ = TTF_RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(colour_));
         }
-        if (!rendered_) return;
     }
-    int x = onCanvas.x;
-    if (align_ == Align::Centre) x += (onCanvas.w - rendered_->w) / 2;
-    if (align_ == Align::Right) x += onCanvas.w - rendered_->w;
-    BlitClipped(rendered_, canvas, x, onCanvas.y, clip);
+    return rendered_ != nullptr;
+}
+
+std::optional<Rect> Label::TextArea() const {
+    if (!Render()) return std::nullopt;
+    int x = 0;
+    if (align_ == Align::Centre) x = (Bounds().w - rendered_->w) / 2;
+    if (align_ == Align::Right) x = Bounds().w - rendered_->w;
+    return Rect{x, 0, rendered_->w, rendered_->h};
+}
+
+void Label::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const {
+    if (opaque_) Fill(canvas, clip, background_);
+    const std::optional<Rect> text = TextArea();
+    if (!text) return;
+    BlitClipped(rendered_, canvas, onCanvas.x + text->x, onCanvas.y + text->y, clip);
 }
 
 // ---- TextBox ----

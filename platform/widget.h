@@ -13,6 +13,7 @@
 #include "platform/input_event.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,12 +138,17 @@ public:
     bool Opaque() const { return opaque_; }
     void SetWordWrap(bool wrap);
     void SetAlign(Align align);
+    // Where the text is drawn, relative to the label (its lines' extent, placed by the alignment,
+    // not cut to the label); empty without text or before the label is under a Gui.
+    std::optional<Rect> TextArea() const;
 
 protected:
     void Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const override;
 
 private:
     void DropRendering();
+    // Draws the text once into `rendered_`; false when there is nothing to draw.
+    bool Render() const;
     FontStyle font_;
     Colour colour_;
     Colour background_{0, 0, 0};

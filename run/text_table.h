@@ -44,6 +44,10 @@ std::optional<ParseError> LoadTextTableFile(std::string_view fileName, TextTable
 // any other code.
 const char* LanguageFileName(int languageCode);
 
+// Shown in the plain system box when the installation reports a language without a text file:
+// there are no texts to say it with.
+inline constexpr const char* kUnknownLanguageText = "Could not determine installation language. Reinstall Altavex.";
+
 // The one message built into the program, for when the installation cannot be used (UTF-8).
 std::string CorruptInstallationText(int languageCode);
 

@@ -32,7 +32,9 @@ inline constexpr std::array<MenuButtonLayout, 12> kBriefingButtons{{
     {{253, 313, 53, 53}, std::nullopt, {186, 292, 201, 25}, Align::Centre, 183, false, Icon::None},
 }};
 
-inline constexpr MenuScreenLayout kBriefingLayout{"brief", kBriefingButtons};
+// The briefing's help lines cross the briefing text and the buttons wherever they stand, so a
+// plate would have little left after keeping clear of them: they are drawn as they are.
+inline constexpr MenuScreenLayout kBriefingLayout{"brief", kBriefingButtons, false};
 
 struct BriefingLayout {
     enum Button {

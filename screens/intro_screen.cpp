@@ -1,6 +1,7 @@
 #include "screens/intro_screen.h"
 
 #include "movies/video_player.h"
+#include "run/text_table.h"
 #include "base/file_io.h"
 #include "base/file_names.h"
 #include "screens/intro_layout.h"
@@ -24,6 +25,9 @@ IntroScreen::IntroScreen(ScreenContext& context)
     splash_.SetVisible(false);
     splash_.SetEnabled(false);
     splash_.onMouseUp = [this](const MouseArgs&) { OnSplashMouseUp(); };
+    // The pictures hold the keyboard while they show and do nothing with it: Escape during the
+    // title or a demo picture does not reach the background window's quit question.
+    splash_.onKeyDown = [](std::int32_t) { return true; };
     for (std::size_t i = 0; i < store_.size(); ++i) store_[i] = context.ui.images.Get(kTitlePictures[i]);
 }
 
@@ -34,7 +38,8 @@ void IntroScreen::Load() {
 }
 
 void IntroScreen::LanguageMessage() {
-    context_.dialogs.MessageBox("Could not determine installation language. Reinstall Altavex.", 0, *this);
+    // The plain box with its OK button: there is no language to take a text of the table from.
+    context_.systemMessage(kUnknownLanguageText);
 }
 
 void IntroScreen::PlayMovie(const std::string& name) {
@@ -67,7 +72,7 @@ void IntroScreen::PlayLogo(bool preventSkip, bool skipLogo) {
     splash_.SetEnabled(true);
     splash_.Show();
     splash_.BringToFront();
-    context_.ui.gui.SetFocus(nullptr);
+    context_.ui.gui.SetFocus(&splash_);
     const std::int32_t language = context_.support.LanguageCode();
     switch (language) {
         case 0:

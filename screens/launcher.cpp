@@ -2,6 +2,8 @@
 
 #include "run/program_end.h"
 #include "base/number_text.h"
+#include "base/text_encoding.h"
+#include "support/records/network_records.h"
 
 #include <algorithm>
 
@@ -17,6 +19,14 @@ TextField WithTerminator(std::string text) {
 }
 TextField BlankPadded(std::string text) {
     return {std::move(text), TextForm::BlankPadded};
+}
+
+// The mission text of a network launch: all 64 characters of the session's mission field, its
+// zero byte and blanks included, so that the launch record holds the field and then a zero of
+// its own at the 65th byte.
+std::string WholeMissionField(const std::array<std::uint8_t, kNetworkSessionDataSize>& netGameInfo) {
+    const auto field = FieldBytes(std::span(netGameInfo), kNetGameMission);
+    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(field.data()), field.size()));
 }
 
 }  // namespace
@@ -72,7 +82,7 @@ void Launcher::LaunchNetworkGame(const NetworkLaunch& network) {
     PrepareLaunch();
     GameLaunchRecord launch = CommonRecord(network.gameMode, network.checkCode);
     launch.playerName = WithTerminator(network.pilotName);
-    launch.missionFile = WithTerminator(network.missionFile);
+    launch.missionFile = WithTerminator(WholeMissionField(network.netGameInfo));
     launch.networkGame = 1;
     launch.networkSessionData = network.netGameInfo;
     launch.recordingFile = BlankPadded("");

@@ -36,7 +36,10 @@ struct ReplayLaunch {
 };
 
 // A network game; `netGameInfo` is the lobby's shared session data as it crosses to the game.
+// The mission goes to the game as the whole 64-character mission field of `netGameInfo` (the
+// name, its zero byte and the blanks after it), which the launcher reads there itself.
 struct NetworkLaunch {
+    // Not read: left only until the lobby stops filling it; the mission comes from netGameInfo.
     std::string missionFile{};
     std::int32_t gameMode = 0;
     std::int32_t checkCode = 0;

@@ -36,7 +36,8 @@ inline constexpr std::array<MenuButtonLayout, 17> kLobbyButtons{{
     {{254, 252, 31, 31}, std::nullopt, {158, 224, 227, 25}, Align::Centre, 136, true, Icon::Replay},
 }};
 
-inline constexpr MenuScreenLayout kLobbyLayout{"lobby", kLobbyButtons};
+// The lobby's help lines stand on its own dark band above the buttons: no plates.
+inline constexpr MenuScreenLayout kLobbyLayout{"lobby", kLobbyButtons, false};
 
 struct LobbyLayout {
     enum Button {

@@ -130,8 +130,9 @@ void MainMenu::OnActiveButtonClick(int i) {
                                                                         : BriefingScreen::kInstantAction);
             break;
         case kMultiplayer:
+            // The lobby hides the main menu itself, once a provider is chosen: its requester
+            // stands over the main menu, and without a choice the main menu simply stays.
             ClickPart();
-            Hide();
             context_.screens.lobbyScreen().ShowScreen();
             break;
         case kOptions:

@@ -1,6 +1,7 @@
 #include "screens/movie_screen.h"
 
 #include "movies/video_player.h"
+#include "run/text_table.h"
 #include "base/bounded_read.h"
 #include "base/file_names.h"
 #include "base/text_encoding.h"
@@ -73,7 +74,7 @@ void MovieScreen::LoadSubtitles(const std::string& subfile) {
             extension = "ger";
             break;
         default:
-            context_.dialogs.MessageBox("Could not determine installation language. Reinstall Altavex.", 0, *this);
+            context_.systemMessage(kUnknownLanguageText);
             break;
     }
     std::vector<std::string> lines = ReadSubtitles(subfile, extension);

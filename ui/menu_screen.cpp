@@ -57,8 +57,7 @@ MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
 MenuScreen::~MenuScreen() = default;
 
 void MenuScreen::AddHelpLabel(const Rect& rect, Align align) {
-    auto help =
-        std::make_unique<Label>(this, rect, FontStyle{FontFace::Arial, kHelpPointSize, true}, kHelpColour, align);
+    auto help = std::make_unique<HelpLine>(this, rect, align, layout_.helpPlates);
     help->SetWordWrap(true);
     help->SetVisible(false);
     help->onMouseMove = [this](const MouseArgs&) { OnHelpLabelMouseMove(); };

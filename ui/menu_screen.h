@@ -7,6 +7,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/widget.h"
+#include "ui/help_line.h"
 #include "ui/lamp_blinker.h"
 #include "ui/screen_layout.h"
 #include "ui/ui_context.h"
@@ -27,6 +28,7 @@ public:
     bool ButtonLit(int i) const;
     bool BulbLit(int i) const;
     bool HelpShown(int i) const;
+    const HelpLine& HelpLineOf(int i) const { return *helpLabel_[i]; }
     bool BulbTimerRunning() const { return bulbTimer_.Running(); }
     bool HelpTimerRunning() const { return helpTimer_.Running(); }
     int ButtonCount() const { return static_cast<int>(layout_.buttons.size()); }
@@ -78,7 +80,7 @@ protected:
     std::vector<std::unique_ptr<Picture>> activeBulb_;
     std::vector<Image> buttonHighLight_;
     std::vector<Image> bulbHighLight_;
-    std::vector<std::unique_ptr<Label>> helpLabel_;
+    std::vector<std::unique_ptr<HelpLine>> helpLabel_;
     std::vector<bool> buttonAvailable_;
     Timer helpTimer_;
     LampBlinker bulbTimer_;

@@ -51,6 +51,9 @@ struct MenuButtonLayout {
 struct MenuScreenLayout {
     const char* artStem;  // picture file stem under "res\"
     std::span<const MenuButtonLayout> buttons;
+    // Whether a help line is drawn on a dark plate while it shows (ui/help_line.h); the backdrop
+    // itself never has one, so no empty plate stands where no help line shows.
+    bool helpPlates = true;
 };
 
 // Help lines of the menu screens: Arial 12 pt bold.

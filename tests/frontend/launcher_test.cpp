@@ -182,9 +182,11 @@ TEST_F(LauncherTest, AShortPilotNameIsTerminatedAndAGivenAircraftKept) {
 TEST_F(LauncherTest, ANetworkLaunchCarriesTheSessionAndTheOptions) {
     std::array<std::uint8_t, kNetworkSessionDataSize> session{};
     for (std::size_t i = 0; i < session.size(); ++i) session[i] = static_cast<std::uint8_t>(i * 7);
+    // The mission field as a join leaves it: the name, one zero byte, then blanks.
+    const std::string missionField = Terminated("coast.msn", 64);
+    std::copy(missionField.begin(), missionField.end(), session.begin() + 80);
     const int status = Ending([&](Launcher& l) {
-        l.LaunchNetworkGame({.missionFile = "missions\\coast.msn",
-                             .gameMode = 3,
+        l.LaunchNetworkGame({.gameMode = 3,
                              .checkCode = kLaunchCodes[3],
                              .pilotName = "Host",
                              .dedicated = true,
@@ -197,7 +199,13 @@ TEST_F(LauncherTest, ANetworkLaunchCarriesTheSessionAndTheOptions) {
     const LaunchBytes record = Launched();
     CommonFieldsAreTheSettings(record, 3, kLaunchCodes[3]);
     EXPECT_EQ(record.Text(4, 32), Terminated("Host", 32));
-    EXPECT_EQ(record.Text(548, 256), Terminated("missions\\coast.msn", 256));
+    // The launcher writes the whole 64-character field with a terminator of its own: the zero
+    // after the name, blanks to byte 611, the zero at 612, blanks to the end of the field.
+    EXPECT_EQ(record.Text(548, 256), Terminated(missionField, 256));
+    EXPECT_EQ(record.bytes[548 + 9], '\0');
+    EXPECT_EQ(record.bytes[611], ' ');
+    EXPECT_EQ(record.bytes[612], '\0');
+    EXPECT_EQ(record.bytes[613], ' ');
     EXPECT_EQ(record.Int(804), 1);
     EXPECT_EQ(record.Text(812, 3236), std::string(session.begin(), session.end()));
     for (std::size_t offset : {4048, 4052, 4056, 4060}) EXPECT_EQ(record.Int(offset), 0) << offset;

@@ -2,7 +2,10 @@
 // later, the sounds, and the ways out through the quit question.
 #include "front_end_fixture.h"
 
+#include "dialogs/dialog_layout.h"
 #include "dialogs/message_box.h"
+#include "dialogs/requester.h"
+#include "screens/lobby_screen.h"
 #include "screens/main_menu.h"
 #include "screens/main_menu_layout.h"
 #include "ui/background_window.h"
@@ -125,6 +128,28 @@ TEST_F(MainMenuTest, ExitButtonAsksAndTheCrossKeepsEverything) {
     EXPECT_EQ(installation.ReadFile("frontkor.ini"), settingsBefore);
     // Click before the question, and again on the cross.
     EXPECT_EQ(sound.Count("click1.wav"), 2u);
+}
+
+// The lobby hides the main menu only once a provider is chosen: its requester stands over the
+// main menu, and a cancelled choice leaves the main menu where it was.
+TEST_F(MainMenuTest, TheLobbysProviderRequesterStandsOverTheMainMenu) {
+    const auto [x, y] = Centre(kMainMenuButtons[1].button);
+    ClickAt(x, y);
+    bool asked = false;
+    Then([this, &asked] {
+        asked = true;
+        ASSERT_TRUE(frontEnd->dialogs().requester().IsOpen());
+        EXPECT_TRUE(menu().ShownOnScreen());
+        EXPECT_FALSE(frontEnd->lobbyScreen().ShownOnScreen());
+        const Rect cross = RequesterLayout::kButtons[RequesterDialog::kCross];
+        ClickAt((640 - RequesterLayout::kWidth) / 2 + cross.x + cross.w / 2,
+                (480 - RequesterLayout::kHeight) / 2 + cross.y + cross.h / 2);
+    });
+    EXPECT_EQ(Run(), -1);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(frontEnd->dialogs().requester().IsOpen());
+    EXPECT_TRUE(menu().ShownOnScreen());
+    EXPECT_FALSE(frontEnd->lobbyScreen().ShownOnScreen());
 }
 
 // The log tells where the player went: which dialog opened and how it closed, which screen came

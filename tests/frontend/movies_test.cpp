@@ -2,6 +2,8 @@
 // which has no movies: the player reports the missing logo and the sequence goes on.
 #include "front_end_fixture.h"
 
+#include "dialogs/message_box.h"
+#include "run/text_table.h"
 #include "screens/intro_layout.h"
 #include "screens/intro_screen.h"
 #include "screens/main_menu.h"
@@ -118,6 +120,42 @@ TEST_F(IntroTest, AMissingDemoPictureIsPassedOver) {
     EXPECT_EQ(intro->IntroStage(), 2);
 }
 
+TEST_F(IntroTest, EscapeOnTheTitleOrADemoPictureDoesNotAskToQuit) {
+    StartIn(0);
+    input.Advance(100);
+    input.Push(InputEvent::Key(kKeyEscape));  // on the title
+    input.Advance(100);
+    ClickSplash();
+    input.Advance(100);
+    input.Push(InputEvent::Key(kKeyEscape));  // on the demo picture
+    input.Advance(100);
+    ClickSplash();
+    // Were the question asked, it would wait: answer it, and let the pictures run out.
+    Then([this] {
+        if (frontEnd->dialogs().messageBox().IsOpen()) ClickAt(MessageBoxButton(2).first, MessageBoxButton(2).second);
+    });
+    input.SetIdleHandler([this] {
+        if (!RunNextStep()) input.Advance(1000);
+    });
+    const std::uint64_t start = clock.NowMs();
+    intro->PlayLogo(false, true);
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "");
+    EXPECT_EQ(clock.NowMs() - start, 400u);
+}
+
+TEST_F(IntroTest, AnUnknownLanguageIsToldInThePlainSystemBox) {
+    StartIn(0);
+    installation.SetIni("support.ini", "install", "language", "7");
+    input.Advance(100);
+    ClickSplash();
+    input.Advance(100);
+    ClickSplash();
+    intro->PlayLogo(false, true);
+    // Once for the title, once for the demo picture; never the front end's own message box.
+    EXPECT_EQ(systemMessages, (std::vector<std::string>{kUnknownLanguageText, kUnknownLanguageText}));
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "");
+}
+
 class MovieScreenTest : public FrontEndTest {
 protected:
     void WriteSubtitles(const std::string& name, const std::string& text) {
@@ -161,6 +199,14 @@ TEST_F(MovieScreenTest, AMissingMovieAndMissingSubtitlesStillCloseTheScreen) {
     EXPECT_FALSE(screen.Visible());
     EXPECT_FALSE(screen.Timer1Running());
     EXPECT_EQ(screen.Timing().measure.subtitleLines, 0);
+}
+
+TEST_F(MovieScreenTest, AnUnknownLanguageIsToldInThePlainSystemBox) {
+    ASSERT_EQ(Start(), -1);
+    installation.SetIni("support.ini", "install", "language", "7");
+    frontEnd->movieScreen().LoadSubtitles("brief.txt");
+    EXPECT_EQ(systemMessages, (std::vector<std::string>{kUnknownLanguageText}));
+    EXPECT_EQ(frontEnd->dialogs().messageBox().MessageText(), "");
 }
 
 TEST_F(MovieScreenTest, MoreThanTwentyBlocksNeverRunPastTheTable) {

@@ -211,6 +211,18 @@ TEST(GameLaunchRecord, NetworkLaunchCarriesSessionDataAndOptions) {
     EXPECT_EQ(Padded("A1 B2", 1024, ' '), Bytes(bytes, 4120, 1024));     // options, blank-padded
 }
 
+TEST(GameLaunchRecord, AMissionTextCarryingItsOwnZeroIsWrittenWholeThenTerminated) {
+    // A network launch sends the session's whole 64-byte mission field: the name, its zero, blanks.
+    const std::string field = Padded(std::string("coast.msn\0", 10), 64, ' ');
+    GameLaunchRecord launch;
+    launch.missionFile = {field, TextForm::WithTerminator};
+    const auto bytes = EncodeGameLaunchRecord(launch);
+    EXPECT_EQ(Padded(field + '\0', 256, ' '), Bytes(bytes, 548, 256));
+    EXPECT_EQ(0, bytes[612]);
+    // The game reads the name up to its first zero.
+    EXPECT_EQ("coast.msn", DecodeGameLaunchRecord(bytes)->missionFile.text);
+}
+
 TEST(GameLaunchRecord, AccentedPlayerNameIsWindows1252) {
     GameLaunchRecord launch;
     launch.playerName = {"Müller"};

@@ -110,6 +110,28 @@ TEST_F(ArtTest, LitButtonMatchesTheBackdropInItsCornersAndIsBrighterInTheMiddle)
     SDL_FreeSurface(lit);
 }
 
+TEST_F(ArtTest, TheBackdropHasNoPlateUnderTheHelpLines) {
+    // The program draws a plate only while a help line shows: the backdrop stays as painted.
+    const Rgba panel{150, 160, 140};
+    PaintMenuScreen(MenuScreenLayout{"testscreen", kButtons},
+                    MenuScreenArt{[&panel](Canvas& c) { c.FillRect(0, 0, 640, 480, panel); }}, context_);
+    SDL_Surface* backdrop = IMG_Load((context_.resDir / "testscreen.jpg").string().c_str());
+    ASSERT_TRUE(backdrop);
+    SDL_LockSurface(backdrop);
+    for (const MenuButtonLayout& b : kButtons) {
+        const int x = b.help.x + b.help.w / 2, y = b.help.y + b.help.h / 2;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<Uint8*>(backdrop->pixels) + y * backdrop->pitch + x * backdrop->format->BytesPerPixel,
+                    backdrop->format->BytesPerPixel);
+        Uint8 r, g, bl;
+        SDL_GetRGB(pixel, backdrop->format, &r, &g, &bl);
+        EXPECT_NEAR(r + g + bl, panel.r + panel.g + panel.b, 24) << "help line at " << b.help.x << "," << b.help.y;
+    }
+    SDL_UnlockSurface(backdrop);
+    SDL_FreeSurface(backdrop);
+}
+
 TEST_F(ArtTest, DialogPicturesHaveTheSizesOfTheDialogLayouts) {
     PaintDialogs(context_);
     struct Expected {

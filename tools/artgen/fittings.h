@@ -14,7 +14,7 @@ inline constexpr Rgba kBrassLight{232, 200, 122};
 inline constexpr Rgba kBrassDark{92, 66, 30};
 inline constexpr Rgba kPanelTop{62, 68, 56};  // dark olive metal
 inline constexpr Rgba kPanelBottom{36, 40, 34};
-inline constexpr Rgba kPlate{21, 24, 20};  // behind help lines
+inline constexpr Rgba kPlate{21, 24, 20};  // the dark of a recessed plate
 
 Point CentreOf(const Rect& area);
 bool Overlaps(const Rect& a, const Rect& b);

@@ -112,7 +112,7 @@ void Save(const Canvas& canvas, const ArtContext& context, const std::string& na
 }  // namespace
 
 void PaintLobbyScreen(const ArtContext& context) {
-    PaintMenuScreen(kLobbyLayout, {[&context](Canvas& c) { PaintBackdrop(c, context); }, false}, context);
+    PaintMenuScreen(kLobbyLayout, {[&context](Canvas& c) { PaintBackdrop(c, context); }}, context);
 
     for (int k = 0; k < L::kLockPictures; ++k) {
         Canvas lock(L::kLockBack.w, L::kLockBack.h);

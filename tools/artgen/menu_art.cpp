@@ -13,11 +13,6 @@ void PaintMenuScreen(const MenuScreenLayout& layout, const MenuScreenArt& art, c
     Canvas backdrop(kScreenWidth, kScreenHeight);
     if (art.paintBackdrop) art.paintBackdrop(backdrop);
 
-    if (art.helpPlates) {
-        for (const MenuButtonLayout& button : layout.buttons) {
-            if (Overlaps(button.button, screen) && Overlaps(button.help, screen)) PaintPlate(backdrop, button.help);
-        }
-    }
     for (const MenuButtonLayout& button : layout.buttons) {
         if (Overlaps(button.button, screen)) PaintRoundButton(backdrop, button.button, PainterFor(button.icon), false);
         if (button.bulb && Overlaps(*button.bulb, screen)) PaintLamp(backdrop, *button.bulb, false);

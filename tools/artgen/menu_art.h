@@ -24,9 +24,8 @@ struct ArtContext {
 struct MenuScreenArt {
     // Paints the screen behind its buttons: panel, title, pictures.
     std::function<void(Canvas&)> paintBackdrop;
-    // Sinks a dark plate under the help line of every button on screen, so the help text that
-    // the program writes there stays readable.
-    bool helpPlates = true;
+    // No plates for the help lines: the program draws one under a help line only while it shows
+    // (ui/help_line.h), so the backdrop has no empty dark boxes.
 };
 
 inline constexpr int kScreenWidth = 640, kScreenHeight = 480;
