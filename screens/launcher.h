@@ -39,8 +39,6 @@ struct ReplayLaunch {
 // The mission goes to the game as the whole 64-character mission field of `netGameInfo` (the
 // name, its zero byte and the blanks after it), which the launcher reads there itself.
 struct NetworkLaunch {
-    // Not read: left only until the lobby stops filling it; the mission comes from netGameInfo.
-    std::string missionFile{};
     std::int32_t gameMode = 0;
     std::int32_t checkCode = 0;
     std::string pilotName{};

@@ -213,8 +213,12 @@ void LobbyScreen::ShowScreen() {
         lobby_.CloseNetwork();
         return;
     }
-    ShowScreenCommon(PlayMode::Sync);
+    // The games are asked for first; the main menu goes only once the lobby stands over it.
     lobby_.RefreshGames(Text(398));
+    ShowOnTop();
+    context_.screens.mainMenu().Hide();
+    ui_.loop().ProcessPendingEvents();
+    PlaySound("\\res\\newpage.wav", PlayMode::Sync);
     FocusChat();
 }
 
@@ -850,7 +854,6 @@ void LobbyScreen::GameStarting(const std::string& optionString, const NetGameInf
     flash_.Stop();
     const LobbyState& s = lobby_.state;
     NetworkLaunch launch{
-        .missionFile = Cp1252ToUtf8(GetText(FieldBytes(std::span(info), kNetGameMission))),
         .gameMode = kNetworkGameMode,
         .checkCode = context_.run.launchCodes[3],
         .pilotName = s.playerName,
