@@ -26,6 +26,7 @@ public:
     std::int32_t host = 0;
     std::int32_t localId = 0;
     std::int32_t joinResult = 1;
+    std::int32_t createResult = 1;
     int closes = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> sessionLongs;
 
@@ -46,7 +47,7 @@ public:
         return listResult >= 0 ? listResult : static_cast<std::int32_t>(sessions.size());
     }
     std::int32_t CreateSession(std::string_view, std::string_view, std::span<std::uint8_t, kNetGameInfoSize>) override {
-        return 1;
+        return createResult;
     }
     std::int32_t JoinSession(std::span<const std::uint8_t, kSessionInfoSize>,
                              std::span<const std::uint8_t, 64>) override {

@@ -1,0 +1,247 @@
+// The lobby's phases and what moves it between them, with the network's answers held back until
+// the test lets them through: a join given up while the host is silent, an answer that comes too
+// late, hosting that fails, and the session-ending messages.
+#include <gtest/gtest.h>
+
+#include "base/number_text.h"
+#include "fake_sessions.h"
+#include "manual_worker.h"
+#include "net/lobby.h"
+#include "recording_view.h"
+#include "support/records/byte_codec.h"
+#include "temp_dir.h"
+
+namespace altavex {
+namespace {
+
+using testing::FakeSessions;
+using testing::ManualWorker;
+using testing::RecordingView;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int32_t kHost = 1001, kMe = 1002, kOther = 1003;
+
+Bytes Text(LobbyMessage kind, std::string_view text) {
+    Bytes bytes(2 + text.size(), 0);
+    bytes[1] = static_cast<std::uint8_t>(kind);
+    std::copy(text.begin(), text.end(), bytes.begin() + 2);
+    return bytes;
+}
+
+class LobbyPhaseTest : public ::testing::Test {
+protected:
+    testing::TempDir dir;
+    FakeSessions calls;
+    Network network{calls};
+    ManualWorker worker{network};
+    GameDatabase database;
+    RecordingView view;
+    Lobby lobby{worker, database, view, 1};
+
+    void SetUp() override {
+        calls.host = kHost;
+        calls.localId = kMe;
+        dir.Write("duel.gdb", "ENGLISHWELCOME,\"Welcome, pilots\",END\n");
+        lobby.EnterLobby({"Me", 3, 1, 0});
+        lobby.OpenProvider(network.ListProviders().at(0).id);
+        Bytes record(kSessionInfoSize, 0);
+        const std::string_view name = "Ann's game - Duel", mission = "duel.msn";
+        std::copy(name.begin(), name.end(), record.begin() + kSessionName.offset);
+        std::copy(mission.begin(), mission.end(), record.begin() + kSessionMission.offset);
+        PutInt32(record, kSessionListed.offset, 1);
+        calls.sessions = {record};
+        lobby.RefreshGames();
+        worker.RunAll();
+    }
+
+    MissionLookup Lookup() {
+        return [this](std::string_view mission) -> std::optional<MissionFacts> {
+            if (mission != "duel.msn") return std::nullopt;
+            return MissionFacts{dir / "duel.gdb", "Duel"};
+        };
+    }
+    MissionFacts Duel() { return {dir / "duel.gdb", "Duel"}; }
+
+    std::string LastLine() const { return lobby.chat.lines().back().text; }
+    std::vector<int> SentKinds() const {
+        std::vector<int> kinds;
+        for (const Bytes& sent : calls.sent) kinds.push_back(sent.at(1));
+        return kinds;
+    }
+    void Deliver(Bytes bytes, std::int32_t sender) {
+        calls.incoming.push_back({sender, std::move(bytes)});
+        lobby.HandleNextMessage();
+        worker.RunAll();
+    }
+};
+
+TEST_F(LobbyPhaseTest, AJoinWaitsForTheHostWithoutHoldingTheLobby) {
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ("T3951T396", LastLine());
+    EXPECT_EQ(Lobby::JoinResult::Joining, lobby.JoinGame(0, Lookup()));
+    EXPECT_EQ(LobbyPhase::Joining, lobby.state.phase);
+    EXPECT_TRUE(lobby.Waiting());
+    EXPECT_EQ("T420Ann's game - DuelT421", LastLine());
+    EXPECT_TRUE(calls.sent.empty());
+
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Member, lobby.state.phase);
+    EXPECT_EQ(1, lobby.state.mode);
+    EXPECT_EQ(kMe, lobby.state.networklocalid);
+    EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), SentKinds());
+    EXPECT_EQ("Welcome, pilots", LastLine());
+}
+
+TEST_F(LobbyPhaseTest, AJoinGivenUpDropsTheLateAnswerAndLeavesTheSession) {
+    const int closed = calls.closes;  // opening the provider closed what was open before
+    lobby.JoinGame(0, Lookup());
+    lobby.CancelJoin();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ("T422", LastLine());
+    // The host answers after all: the session is left at once and nothing is said in it.
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ(closed + 1, calls.closes);
+    EXPECT_TRUE(calls.sent.empty());
+    EXPECT_EQ("T422", LastLine());
+    EXPECT_TRUE(view.told.empty());
+
+    // Given up between the join and the player's creation: the same.
+    lobby.JoinGame(0, Lookup());
+    worker.RunNext();  // the host took us in; the player is still to be made
+    lobby.LeaveGame();
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ(closed + 2, calls.closes);  // the player was made late, then the session left
+    EXPECT_TRUE(calls.sent.empty());
+}
+
+TEST_F(LobbyPhaseTest, ARefusedJoinIsToldAndTheGamesAreFetchedAgain) {
+    calls.joinResult = 0;
+    lobby.JoinGame(0, Lookup());
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ((std::vector<std::string>{"T399"}), view.told);
+    EXPECT_EQ("T3951T396", LastLine());
+}
+
+TEST_F(LobbyPhaseTest, HostingFailuresReachThePlayerWithTheirReason) {
+    struct Case {
+        const char* database;  // nullptr: no file
+        HostFailure::Reason reason;
+        const char* told;
+    };
+    for (const Case& c : {Case{nullptr, HostFailure::Reason::DatabaseMissing, "T423duel.gdb"},
+                          Case{"ENGLISHWELCOME,\"Hi\",END\nCUSTOM,A,\"a\",REAL\nEND\n",
+                               HostFailure::Reason::DatabaseDamaged, "T424duel.gdb (line 2: "}}) {
+        std::filesystem::remove(dir / "duel.gdb");
+        if (c.database) dir.Write("duel.gdb", c.database);
+        view.told.clear();
+        const std::optional<HostFailure> failure = lobby.HostGame("duel.msn", Duel());
+        ASSERT_TRUE(failure.has_value()) << c.told;
+        EXPECT_EQ(c.reason, failure->reason);
+        ASSERT_EQ(1u, view.told.size());
+        EXPECT_EQ(0u, view.told[0].rfind(c.told, 0)) << view.told[0];
+        EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+        EXPECT_EQ(0u, worker.Pending());  // nothing was asked of the network
+    }
+
+    // The session refused: told once the library has answered; no hosting line.
+    dir.Write("duel.gdb", "ENGLISHWELCOME,\"Welcome, pilots\",END\n");
+    view.told.clear();
+    calls.createResult = 0;
+    EXPECT_FALSE(lobby.HostGame("duel.msn", Duel()).has_value());
+    EXPECT_EQ(LobbyPhase::Creating, lobby.state.phase);
+    EXPECT_EQ("T427", LastLine());
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ((std::vector<std::string>{"T425"}), view.told);
+    EXPECT_EQ("T427", LastLine());
+
+    calls.createResult = 1;
+    lobby.HostGame("duel.msn", Duel());
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::HostOpen, lobby.state.phase);
+    EXPECT_EQ(-1, lobby.state.host);
+    EXPECT_EQ("T388", LastLine());
+}
+
+TEST_F(LobbyPhaseTest, AHostLeftWhileItsSessionIsMadeClosesItWhenItComes) {
+    const int closed = calls.closes;
+    lobby.HostGame("duel.msn", Duel());
+    lobby.LeaveGame();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_EQ(closed + 1, calls.closes);
+}
+
+// Inside a game: what each message from each sender does to the phase and the chat.
+TEST_F(LobbyPhaseTest, SessionMessagesMoveTheLobbyOnlyFromTheHost) {
+    struct Case {
+        LobbyPhase from;
+        LobbyMessage kind;
+        std::string text;
+        std::int32_t sender;
+        LobbyPhase to;
+        std::string line;  // the chat line the message leaves last, if any
+    };
+    const std::vector<Case> cases = {
+        {LobbyPhase::Member, LobbyMessage::Kick, NumberText(kMe), kHost, LobbyPhase::Browsing, "T3951T396"},
+        {LobbyPhase::Member, LobbyMessage::Kick, NumberText(kMe), kOther, LobbyPhase::Member, ""},
+        {LobbyPhase::Member, LobbyMessage::Kick, NumberText(kOther), kHost, LobbyPhase::Member, ""},
+        {LobbyPhase::Member, LobbyMessage::Close, "", kHost, LobbyPhase::Browsing, "T381"},
+        {LobbyPhase::Member, LobbyMessage::Close, "", kOther, LobbyPhase::Member, ""},
+        {LobbyPhase::HostOpen, LobbyMessage::Close, "", kOther, LobbyPhase::HostOpen, ""},
+        {LobbyPhase::Member, LobbyMessage::Start, "", kHost, LobbyPhase::Starting, "Starting game"},
+        {LobbyPhase::HostLocked, LobbyMessage::Start, "", kOther, LobbyPhase::HostLocked, ""},
+        {LobbyPhase::Browsing, LobbyMessage::Kick, NumberText(kMe), kHost, LobbyPhase::Browsing, ""},
+    };
+    for (const Case& c : cases) {
+        calls.incoming.clear();
+        lobby.chat.Clear();
+        view.optionString.reset();
+        lobby.state.network = -1;
+        lobby.state.networklocalid = kMe;
+        lobby.SetPhase(c.from);
+        Deliver(Text(c.kind, c.text), c.sender);
+        const std::string what = std::to_string(static_cast<int>(c.kind)) + " from " + std::to_string(c.sender);
+        EXPECT_EQ(c.to, lobby.state.phase) << what;
+        EXPECT_EQ(c.line, LastLine()) << what;
+        EXPECT_EQ(c.to == LobbyPhase::Starting, view.optionString.has_value()) << what;
+    }
+}
+
+TEST_F(LobbyPhaseTest, AMessageReadForASessionLeftMeanwhileIsNotActedOn) {
+    lobby.JoinGame(0, Lookup());
+    worker.RunAll();
+    calls.sent.clear();
+    calls.incoming.push_back({kHost, Text(LobbyMessage::Kick, NumberText(kMe))});
+    lobby.HandleNextMessage();
+    lobby.LeaveGame();
+    worker.RunAll();
+    EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
+    EXPECT_FALSE(view.ended.has_value());
+    EXPECT_EQ((std::vector<int>{12}), SentKinds());  // the goodbye only
+}
+
+TEST_F(LobbyPhaseTest, TheHostLocksThenStartsAndTheGameGetsTheSharedData) {
+    lobby.HostGame("duel.msn", Duel());
+    worker.RunAll();
+    lobby.StartGame();  // not while open
+    EXPECT_EQ(LobbyPhase::HostOpen, lobby.state.phase);
+    lobby.Lock();
+    EXPECT_EQ(LobbyPhase::HostLocked, lobby.state.phase);
+    EXPECT_FALSE(lobby.state.unlocked);
+    EXPECT_EQ("T138", LastLine());
+    lobby.StartGame();
+    EXPECT_EQ(LobbyPhase::Starting, lobby.state.phase);
+    EXPECT_FALSE(view.optionString.has_value());  // the start is still on its way out
+    worker.RunAll();
+    EXPECT_TRUE(view.optionString.has_value());
+    EXPECT_EQ(0, lobby.state.network);
+    EXPECT_EQ(2, SentKinds().back());
+}
+
+}  // namespace
+}  // namespace altavex

@@ -1,0 +1,36 @@
+// A network worker the test steps by hand: work waits in order until the test runs it, as work
+// waits on a real worker while the network is slow, so that a test can act in between.
+#pragma once
+
+#include <deque>
+#include <utility>
+
+#include "net/network_worker.h"
+
+namespace altavex::testing {
+
+class ManualWorker final : public NetworkWorker {
+public:
+    explicit ManualWorker(Network& network) : network_(network) {}
+
+    void Submit(Work work, Done done) override { queue_.emplace_back(std::move(work), std::move(done)); }
+    std::vector<Provider> Providers() override { return network_.ListProviders(); }
+
+    std::size_t Pending() const { return queue_.size(); }
+    // Runs the oldest piece of work, then its answer.
+    void RunNext() {
+        auto [work, done] = std::move(queue_.front());
+        queue_.pop_front();
+        work(network_);
+        if (done) done();
+    }
+    void RunAll() {
+        while (!queue_.empty()) RunNext();
+    }
+
+private:
+    Network& network_;
+    std::deque<std::pair<Work, Done>> queue_;
+};
+
+}  // namespace altavex::testing
