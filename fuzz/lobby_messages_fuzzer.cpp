@@ -128,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (input.ConsumeBool()) message[0] = 0;  // most messages are the lobby's
         calls.incoming.push_back({sender, std::move(message)});
         // A KICK, CLOSE or START ends the session; the next message finds the lobby in one again.
+        lobby.state.network = -1;
         lobby.SetPhase(inSession);
         lobby.HandleNextMessage();
         CheckState(lobby, calls);
@@ -142,8 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 calls.players.push_back(std::move(record));
             }
             lobby.RefreshLobbyPlayers();
-            // An empty list only empties the rows' names.
-            Require(calls.players.empty() || lobby.state.players.size() == calls.players.size(),
+            // An empty list only empties the rows' names; after a START the network is shut and
+            // nothing is listed any more.
+            Require(calls.players.empty() || lobby.state.network == 0 ||
+                        lobby.state.players.size() == calls.players.size(),
                     "a row for every player listed");
             CheckState(lobby, calls);
         }

@@ -104,7 +104,7 @@ bool Lobby::Waiting() const {
 void Lobby::EnterLobby(const OwnChoices& own) {
     // Whatever was still under way belongs to the visit before.
     ++waitSerial_;
-    ++sessionSerial_;
+    NewSession();
     state.playerName = own.name;
     if (own.colour >= 0 && own.colour < kColourCount) state.colour = own.colour;
     state.nation = static_cast<std::int16_t>(own.nation >= 0 && own.nation < kNationCount ? own.nation : 0);
@@ -133,7 +133,7 @@ void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider
 
 void Lobby::CloseNetwork() {
     ++waitSerial_;
-    ++sessionSerial_;
+    NewSession();
     worker_.Submit([](Network& network) { network.ShutdownNetwork(); });
     state.network = 0;
     games_.clear();
@@ -267,7 +267,7 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
                 return;
             }
             lastJoin_ = JoinResult::Joined;
-            ++sessionSerial_;
+            NewSession();
             state.gameTitle = title;
             state.networklocalid = created.localId;
             hostId_ = created.hostId;
@@ -329,7 +329,7 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
                 view_.Tell(Describe(failure));
                 return;
             }
-            ++sessionSerial_;
+            NewSession();
             state.networklocalid = hosted.localId;
             hostId_ = -1;
             ClearPlayerRows();
@@ -380,9 +380,13 @@ void Lobby::LeaveGame(Goodbye goodbye) {
     EndSession();
 }
 
-void Lobby::EndSession() {
+void Lobby::NewSession() {
     ++sessionSerial_;
     receiving_ = listingPlayers_ = false;
+}
+
+void Lobby::EndSession() {
+    NewSession();
     ClearPlayerRows();
     database_.aircraftAllowed = GameDatabase::AllAircraft();
     state.gameTitle.clear();
@@ -443,7 +447,7 @@ void Lobby::StartGame() {
 
 void Lobby::BeginGame(bool sendStart) {
     ++waitSerial_;
-    ++sessionSerial_;
+    NewSession();
     SetPhase(LobbyPhase::Starting);
     const std::uint64_t serial = waitSerial_;
     worker_.Ask<NetGameInfoBytes>(

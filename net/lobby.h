@@ -281,6 +281,8 @@ private:
     void SetOwnNation(int nation);
     // Makes the lowest allowed aircraft current when the current one is not allowed.
     void KeepAllowedAircraft();
+    // Messages and player lists asked for in the session before are not waited for any more.
+    void NewSession();
     // Back to browsing from inside a session: rows emptied, aircraft all allowed again.
     void EndSession();
     std::string Describe(const HostFailure& failure);
