@@ -5,7 +5,7 @@
 #include "screens/controls_screen.h"
 #include "screens/intro_screen.h"
 #include "screens/launcher.h"
-#include "screens/lobby_screen.h"
+#include "screens/lobby/lobby_screen.h"
 #include "screens/main_menu.h"
 #include "screens/movie_screen.h"
 #include "screens/options_screen.h"

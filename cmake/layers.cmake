@@ -3,7 +3,7 @@
 # direction (platform/ including ui/, dialogs/ including app/) fails the build.
 #
 #   app/          entry, exit, the run and its screen registry
-#   screens/      the screens                                   (net/ and movies/ beside them)
+#   screens/      the screens; screens/lobby/ the lobby's       (net/ and movies/ beside them)
 #   dialogs/      message box, list requester, input box
 #   ui/           menu-screen behaviour, background windows, the ui context
 #   run/          the run's state: settings, texts, log, devices, controls, mission files, support facade
@@ -12,7 +12,7 @@
 #   support/      the support library (its public header support/korsupport.h) and its parts
 #   game/, tools/*, bench/   the stand-in game, the generators and converters, the benchmarks
 set(ALTAVEX_LAYERS base support support/core support/net support/records platform run ui dialogs net movies
-    screens app game tools/artgen tools/dataconv tools/moviegen bench)
+    screens screens/lobby app game tools/artgen tools/dataconv tools/moviegen bench)
 
 set(ALTAVEX_USES_base "")
 set(ALTAVEX_USES_support base support/core support/net support/records)
@@ -26,8 +26,11 @@ set(ALTAVEX_USES_dialogs ui platform base run)
 # The lobby reaches the session calls through the library's public header only.
 set(ALTAVEX_USES_net platform base run support support/records)
 set(ALTAVEX_USES_movies dialogs ui platform base run support/records)
-set(ALTAVEX_USES_screens net movies dialogs ui platform base run support/records)
-set(ALTAVEX_USES_app screens net movies dialogs ui platform base run support support/records)
+# The lobby screen is a folder of its own within the screens: the main menu opens it, and it opens
+# the main menu and the launcher.
+set(ALTAVEX_USES_screens screens/lobby net movies dialogs ui platform base run support/records)
+set(ALTAVEX_USES_screens/lobby screens net movies dialogs ui platform base run support/records)
+set(ALTAVEX_USES_app screens screens/lobby net movies dialogs ui platform base run support support/records)
 set(ALTAVEX_USES_game platform base support support/core support/records)
 set(ALTAVEX_USES_tools/artgen screens dialogs ui platform base run)
 set(ALTAVEX_USES_tools/dataconv base)
@@ -46,6 +49,6 @@ function(altavex_check_layer target layer)
             -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
     COMMENT "Checking the includes of ${layer}/" VERBATIM)
-  add_custom_target(${target}_layer_check DEPENDS ${stamp})
-  add_dependencies(${target} ${target}_layer_check)
+  add_custom_target(layer_check_${name} DEPENDS ${stamp})
+  add_dependencies(${target} layer_check_${name})
 endfunction()

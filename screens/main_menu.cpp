@@ -7,7 +7,7 @@
 #include "screens/briefing_screen.h"
 #include "screens/intro_screen.h"
 #include "screens/launcher.h"
-#include "screens/lobby_screen.h"
+#include "screens/lobby/lobby_screen.h"
 #include "screens/main_menu_layout.h"
 #include "screens/options_screen.h"
 #include "support/records/game_launch_record.h"

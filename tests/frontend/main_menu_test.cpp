@@ -5,7 +5,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/message_box.h"
 #include "dialogs/requester.h"
-#include "screens/lobby_screen.h"
+#include "screens/lobby/lobby_screen.h"
 #include "screens/main_menu.h"
 #include "screens/main_menu_layout.h"
 #include "ui/background_window.h"

@@ -6,7 +6,7 @@
 #include "launch_test.h"
 
 #include "dialogs/dialog_layout.h"
-#include "screens/lobby_screen.h"
+#include "screens/lobby/lobby_screen.h"
 #include "screens/main_menu_layout.h"
 
 #include <functional>

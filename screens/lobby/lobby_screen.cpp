@@ -1,10 +1,11 @@
-#include "screens/lobby_screen.h"
+#include "screens/lobby/lobby_screen.h"
 
-#include "run/settings.h"
 #include "base/file_names.h"
 #include "base/number_text.h"
 #include "base/text_encoding.h"
+#include "run/settings.h"
 #include "screens/launcher.h"
+#include "screens/lobby/lobby_style.h"
 #include "screens/main_menu.h"
 #include "screens/mission_files.h"
 #include "support/records/byte_codec.h"
@@ -16,43 +17,19 @@
 
 namespace altavex {
 
+using namespace lobby_style;
+
 namespace {
 
-constexpr Colour kNameInk{192, 192, 0};
-constexpr Colour kBlack{0, 0, 0};
-constexpr Colour kSelected{64, 64, 64};
-constexpr Colour kWhite{255, 255, 255};
-constexpr Colour kGrey{192, 192, 192};
-constexpr FontStyle kRowFont{FontFace::Arial, 8.25, true};
-constexpr FontStyle kChatFont{FontFace::CourierNew, 8.25, false};
-constexpr FontStyle kTitleFont{FontFace::CourierNew, 8.25, true};
-
 constexpr std::uint32_t kChatTickMs = 250, kPlayerTickMs = 1000, kFlashMs = 250;
-constexpr std::uint32_t kPlayerScrollFirstMs = 200, kPlayerScrollRepeatMs = 50, kListScrollMs = 100;
 constexpr std::int32_t kNetworkGameMode = 3;
 constexpr int kAircraftText = 150;
 constexpr int kEnter = 13;
 constexpr int kAircraft = static_cast<int>(kAircraftCount);
 
-Colour ToColour(Rgb c) {
-    return {c.r, c.g, c.b};
-}
-
-// "r,g,b", for the log.
-std::string ColourText(Colour c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
 std::string ColourText(Rgb c) {
-    return ColourText(ToColour(c));
+    return lobby_style::ColourText(ToColour(c));
 }
-
-std::string Art(const std::string& name) {
-    return "res\\lobby_" + name + ".jpg";
-}
-
-}  // namespace
-
-namespace {
 
 // The lobby's session calls run on a thread of their own; a test's sessions run at once, so that
 // a scripted test sees each answer as soon as it acts.
@@ -63,6 +40,10 @@ std::unique_ptr<NetworkWorker> MakeWorker(EventLoop& loop, SessionCalls& session
         return std::make_unique<InlineWorker>(*inlineNetwork);
     }
     return std::make_unique<ThreadWorker>(sessions, [&loop](NetworkWorker::Done done) { loop.Post(std::move(done)); });
+}
+
+bool InSession(LobbyPhase phase) {
+    return phase == LobbyPhase::Member || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
 }
 
 }  // namespace
@@ -78,15 +59,19 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
       flag_(this, L::kFlag),
       currentPlane_(this, L::kCurrentPlane, FontStyle{}, kNameInk),
       gameTitle_(this, L::kGameTitle, kTitleFont, kWhite, Align::Centre),
-      chatInput_(this, L::kChatInput, kChatFont, kGrey, kBlack),
       lockBack_(this, L::kLockBack),
+      players_({*this, context.ui, lobby_, database_, [this] { OnAreaMouseMove(); }}, smallFlagStore_),
+      list_({*this, context.ui, lobby_, database_, [this] { OnAreaMouseMove(); }}, smallFlagStore_,
+            darkSmallFlagStore_,
+            {.join = [this](int position) { Join(position); },
+             .nextValue = [this](std::size_t option) { lobby_.CycleOptionValue(option); },
+             .toggleNation = [this](std::size_t option, int nation) { lobby_.ToggleNationInSet(option, nation); },
+             .beforeJoin = [this] { OnNameFocusLost(); }}),
+      chat_({*this, context.ui, lobby_, database_, [this] { OnAreaMouseMove(); }},
+            [this](std::int32_t key) { OnChatKey(key); }),
       chatTimer_(context.ui.loop(), kChatTickMs, [this] { lobby_.HandleNextMessage(); }),
       playerTimer_(context.ui.loop(), kPlayerTickMs, [this] { lobby_.RefreshLobbyPlayers(); }),
-      flash_(context.ui.loop(), kFlashMs, [this] { OnFlash(); }),
-      scrollPlayersUp_(context.ui.loop(), kPlayerScrollFirstMs, [this] { ScrollPlayers(-1, false); }),
-      scrollPlayersDown_(context.ui.loop(), kPlayerScrollFirstMs, [this] { ScrollPlayers(+1, false); }),
-      scrollListUp_(context.ui.loop(), kListScrollMs, [this] { ScrollList(-1, false); }),
-      scrollListDown_(context.ui.loop(), kListScrollMs, [this] { ScrollList(+1, false); }) {
+      flash_(context.ui.loop(), kFlashMs, [this] { OnFlash(); }) {
     ImageLibrary& images = context.ui.images;
     for (int n = 0; n < L::kNations; ++n) {
         flagStore_[n] = images.Get(Art("flag" + std::to_string(n)));
@@ -96,34 +81,6 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
     for (int k = 0; k < L::kLockPictures; ++k) lockIcon_[k] = images.Get(Art("lock" + std::to_string(k)));
 
     currentPlane_.SetBackground(kBlack, true);
-    chatInput_.SetMaxLength(L::kChatInputLength);
-    for (int r = 0; r < L::kRows; ++r) {
-        players_[r] = std::make_unique<Label>(this, L::PlayerRow(r), kRowFont, kGrey);
-        smallFlags_[r] = std::make_unique<Picture>(this, L::SmallFlag(r));
-        config_[r] = std::make_unique<Label>(this, L::ConfigRow(r), kRowFont, kGrey);
-        value_[r] = std::make_unique<Label>(this, L::ValueRow(r), kRowFont, kGrey);
-        for (auto* row : {players_[r].get(), config_[r].get(), value_[r].get()}) {
-            row->SetBackground(kBlack, true);
-            row->onMouseMove = [this](const MouseArgs&) { OnListMouseMove(); };
-        }
-        smallFlags_[r]->onMouseMove = [this](const MouseArgs&) { OnListMouseMove(); };
-        players_[r]->onClick = [this, r] { OnPlayerRowClick(r); };
-        config_[r]->onClick = [this, r] { OnListRowClick(r); };
-        config_[r]->onDoubleClick = [this, r] { OnListRowDoubleClick(r); };
-        value_[r]->onClick = [this, r] { OnValueClick(r); };
-        value_[r]->onDoubleClick = [this, r] { OnListRowDoubleClick(r); };
-    }
-    for (int k = 0; k < 4 * L::kRows; ++k) {
-        flagCombo_[k] = std::make_unique<Picture>(this, L::FlagCombo(k));
-        flagCombo_[k]->SetVisible(false);
-        flagCombo_[k]->onClick = [this, k] { OnFlagComboClick(k); };
-    }
-    for (int i = 0; i < L::kChatLines; ++i) {
-        chat_[i] = std::make_unique<Label>(this, L::ChatLine(i), kChatFont, kGrey);
-        chat_[i]->onMouseMove = [this](const MouseArgs&) { OnListMouseMove(); };
-    }
-    chatInput_.onMouseMove = [this](const MouseArgs&) { OnListMouseMove(); };
-    chatInput_.onKeyPress = [this](std::int32_t key) { OnChatKey(key); };
     playerName_.onKeyPress = [this](std::int32_t key) { OnNameKey(key); };
     playerName_.onFocusLost = [this] { OnNameFocusLost(); };
     changeColour_.onClick = [this] { OnColourClick(); };
@@ -137,26 +94,12 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
 
     for (int i = 0; i < ButtonCount(); ++i) {
         activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnButtonMouseMove(i); };
-        activeButton_[i]->onMouseUp = [this](const MouseArgs&) { StopScrollTimers(); };
+        activeButton_[i]->onMouseUp = [this](const MouseArgs&) { StopScrolling(); };
     }
-    activeButton_[L::kPlayersUp]->onMouseDown = [this](const MouseArgs&) {
-        ScrollPlayers(-1, true);
-        scrollPlayersUp_.SetInterval(kPlayerScrollFirstMs);
-        scrollPlayersUp_.Start();
-    };
-    activeButton_[L::kPlayersDown]->onMouseDown = [this](const MouseArgs&) {
-        ScrollPlayers(+1, true);
-        scrollPlayersDown_.SetInterval(kPlayerScrollFirstMs);
-        scrollPlayersDown_.Start();
-    };
-    activeButton_[L::kListUp]->onMouseDown = [this](const MouseArgs&) {
-        ScrollList(-1, true);
-        scrollListUp_.Start();
-    };
-    activeButton_[L::kListDown]->onMouseDown = [this](const MouseArgs&) {
-        ScrollList(+1, true);
-        scrollListDown_.Start();
-    };
+    activeButton_[L::kPlayersUp]->onMouseDown = [this](const MouseArgs&) { players_.StartScrolling(-1); };
+    activeButton_[L::kPlayersDown]->onMouseDown = [this](const MouseArgs&) { players_.StartScrolling(+1); };
+    activeButton_[L::kListUp]->onMouseDown = [this](const MouseArgs&) { list_.StartScrolling(-1); };
+    activeButton_[L::kListDown]->onMouseDown = [this](const MouseArgs&) { list_.StartScrolling(+1); };
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
     for (auto& help : helpLabel_)
         help->onMouseMove = [this](const MouseArgs&) {
@@ -175,11 +118,11 @@ void LobbyScreen::Load() {
     for (int i : {L::kPlayersUp, L::kPlayersDown, L::kListUp, L::kListDown, L::kNeverLit1, L::kNeverLit2})
         helpLabel_[i]->SetText("");
     lobby_.ClearChat();
-    ShowChat();
-    ClearListPanel();
-    ClearPlayerList();
-    currPlayer_ = currGame_ = -1;
-    chatInput_.SetText("");
+    chat_.Show();
+    list_.Clear();
+    players_.Clear();
+    players_.Deselect();
+    chat_.Input().SetText("");
     playerName_.SetEnabled(true);
     ShowOwnAircraft();
     loaded_ = true;
@@ -194,12 +137,11 @@ void LobbyScreen::ShowScreen() {
     ShowLockPictures(false);
     playerName_.SetText(settings.name);
     playerName_.SetEnabled(true);
-    ClearListPanel();
-    ClearPlayerList();
-    UnselectPlayerRows();
-    UnselectListRows();
+    list_.Clear();
+    players_.Clear();
+    players_.Unselect();
+    list_.Unselect();
     SetNetworkTimers(false);
-
     const std::string stored = ReadSetting(context_.run.SettingsFile(), "network", "aircraft");
     const double p = std::strtod(stored.c_str(), nullptr);
     const int plane = p > 0 && p < kAircraft ? static_cast<int>(std::lround(p)) : 0;
@@ -247,20 +189,20 @@ void LobbyScreen::SetNetworkTimers(bool on) {
 }
 
 void LobbyScreen::FocusChat() {
-    ui_.gui.SetFocus(&chatInput_);
+    ui_.gui.SetFocus(&chat_.Input());
 }
 
 bool LobbyScreen::Lights(int button) const {
     const LobbyState& s = lobby_.state;
     switch (button) {
         case L::kKick:
-            return currPlayer_ != -1 && s.host != 0;
+            return players_.Selected() != -1 && s.host != 0;
         case L::kHost:
         case L::kProvider:
         case L::kRefresh:
             return s.phase == LobbyPhase::Browsing;
         case L::kJoin:
-            return currGame_ != -1;
+            return list_.Selected() != -1;
         case L::kLeave:
             // Inside a game it leaves it; while a join waits, it gives the join up.
             return s.mode == 1 || s.phase == LobbyPhase::Joining;
@@ -301,16 +243,17 @@ void LobbyScreen::OnQuietMouseMove() {
     ClearHighlights();
     if (helpTimer_.Running()) helpTimer_.Stop();
     HideAllHelpLabels();
-    StopScrollTimers();
+    StopScrolling();
 }
 
-void LobbyScreen::OnListMouseMove() {
+void LobbyScreen::OnAreaMouseMove() {
     ClearHighlights();
     HideAllHelpLabels();
 }
 
-void LobbyScreen::StopScrollTimers() {
-    for (Timer* timer : {&scrollPlayersUp_, &scrollPlayersDown_, &scrollListUp_, &scrollListDown_}) timer->Stop();
+void LobbyScreen::StopScrolling() {
+    players_.StopScrolling();
+    list_.StopScrolling();
 }
 
 // ---- buttons ----
@@ -335,9 +278,9 @@ void LobbyScreen::OnActiveButtonClick(int i) {
             FocusChat();
             break;
         case L::kJoin:
-            if (currGame_ != -1 && s.phase == LobbyPhase::Browsing) {
+            if (list_.Selected() != -1 && s.phase == LobbyPhase::Browsing) {
                 Click();
-                Join(currGame_);
+                Join(list_.Selected());
             }
             break;
         case L::kLeave:
@@ -373,7 +316,7 @@ void LobbyScreen::BackToMainMenu(bool closeNetwork) {
     SetNetworkTimers(false);
     // Nothing blinks on a hidden screen.
     flash_.Stop();
-    StopScrollTimers();
+    StopScrolling();
     context_.screens.mainMenu().ShowScreen();
     Hide();
     if (closeNetwork) lobby_.CloseNetwork();
@@ -398,100 +341,10 @@ bool LobbyScreen::ChooseProvider() {
 }
 
 void LobbyScreen::GamesChanged() {
-    UnselectListRows();
-    currGame_ = -1;
+    list_.Unselect();
+    list_.Deselect();
     for (const ListedGame& game : lobby_.games()) context_.run.Log("Lobby game: " + game.name);
-    DrawListPanel(scrollGamesPos_);
-}
-
-void LobbyScreen::DrawListPanel(int first) {
-    if (lobby_.state.mode == 1)
-        DrawOptionList(first);
-    else
-        DrawGameList(first);
-}
-
-void LobbyScreen::DrawGameList(int first) {
-    const std::vector<ListedGame>& games = lobby_.games();
-    const int last = static_cast<int>(games.size());
-    if (currGame_ >= last) UnselectListRows();
-    scrollGamesEntries_ = static_cast<std::int16_t>(last);
-    for (int r = 0; r < L::kRows; ++r) {
-        const std::size_t position = static_cast<std::size_t>(first + r);
-        config_[r]->SetText(position < games.size() ? games[position].name : std::string());
-        config_[r]->SetColour(kGrey);
-        value_[r]->SetText("");
-        for (int c = 0; c < L::kNations; ++c) flagCombo_[4 * r + c]->SetVisible(false);
-    }
-}
-
-void LobbyScreen::DrawOptionList(int first) {
-    const std::vector<OptionDef>& options = database_.optionTable;
-    scrollGamesEntries_ = static_cast<std::int16_t>(static_cast<int>(options.size()) - 1);
-    for (int r = 0; r < L::kRows; ++r) {
-        const std::size_t i = static_cast<std::size_t>(first + r);
-        if (i >= options.size()) {
-            for (Label* row : {config_[r].get(), value_[r].get()}) {
-                row->SetText("");
-                row->SetColour(kGrey);
-            }
-            for (int c = 0; c < L::kNations; ++c) flagCombo_[4 * r + c]->SetVisible(false);
-            continue;
-        }
-        const OptionDef& option = options[i];
-        const Colour ink = option.frozen ? kGrey : kWhite;
-        const bool nationSet = option.type == "1";
-        if (nationSet) {
-            const int mask = NationCodeToMask(option.CurrentText());
-            for (int c = 0; c < L::kNations; ++c) {
-                Picture& picture = *flagCombo_[4 * r + c];
-                picture.SetVisible(true);
-                picture.SetPicture(mask & (1 << c) ? smallFlagStore_[c] : darkSmallFlagStore_[c]);
-            }
-        } else {
-            for (int c = 0; c < L::kNations; ++c) flagCombo_[4 * r + c]->SetVisible(false);
-        }
-        if (option.description.empty()) continue;
-        config_[r]->SetText(option.description);
-        value_[r]->SetText(nationSet ? std::string() : option.CurrentText());
-        config_[r]->SetColour(ink);
-        value_[r]->SetColour(ink);
-    }
-}
-
-void LobbyScreen::ClearListPanel() {
-    for (int r = 0; r < L::kRows; ++r) {
-        for (Label* row : {config_[r].get(), value_[r].get()}) {
-            row->SetText("");
-            row->SetColour(kGrey);
-        }
-    }
-    for (auto& picture : flagCombo_) {
-        picture->SetPicture(nullptr);
-        picture->SetVisible(false);
-    }
-    currGame_ = -1;
-    scrollGamesPos_ = 0;
-    DrawListPanel(0);
-}
-
-void LobbyScreen::UnselectListRows() {
-    for (auto& row : config_) row->SetBackground(kBlack, true);
-}
-
-void LobbyScreen::OnListRowClick(int r) {
-    if (lobby_.state.mode != 0) return;
-    const int position = scrollGamesPos_ + r;
-    if (config_[r]->Text().empty() || currGame_ == position) return;
-    UnselectListRows();
-    PlaySound("\\res\\highlight.wav", PlayMode::Async);
-    config_[r]->SetBackground(kSelected, true);
-    currGame_ = static_cast<std::int16_t>(position);
-}
-
-void LobbyScreen::OnListRowDoubleClick(int r) {
-    OnNameFocusLost();
-    if (lobby_.state.phase == LobbyPhase::Browsing) Join(scrollGamesPos_ + r);
+    list_.Draw();
 }
 
 std::string LobbyScreen::MissionTitle(const MissionInfo& mission) const {
@@ -543,86 +396,12 @@ void LobbyScreen::OnLeaveClick() {
     gameTitle_.SetText("");
 }
 
-void LobbyScreen::ScrollList(int delta, bool pressed) {
-    // Held, the right list moves on only inside a session, with a tick at each row.
-    if (!pressed && lobby_.state.mode != 1) return;
-    const bool moves = delta < 0 ? scrollGamesPos_ > 0 : scrollGamesPos_ + 10 < scrollGamesEntries_;
-    if (!moves) return;
-    if (!pressed) PlaySound("\\res\\highlight.wav", PlayMode::Async);
-    scrollGamesPos_ = static_cast<std::int16_t>(scrollGamesPos_ + delta);
-    DrawListPanel(scrollGamesPos_);
-}
-
-// ---- players and own choices ----
-
-void LobbyScreen::DrawPlayerList(int first) {
-    const LobbyState& s = lobby_.state;
-    const int last = static_cast<int>(s.players.size()) - 1;
-    if (currPlayer_ > last) {
-        UnselectPlayerRows();
-        currPlayer_ = -1;
-    }
-    for (int r = 0; r < L::kRows; ++r) {
-        const int index = first + r;
-        if (index < 0 || index > last) {
-            players_[r]->SetText("");
-            smallFlags_[r]->SetPicture(nullptr);
-            continue;
-        }
-        const LobbyPlayer& e = s.players[static_cast<std::size_t>(index)];
-        const std::string name = CutAtZero(e.name);
-        if (name.empty()) continue;
-        const bool own = e.id == s.networklocalid;
-        const char* mark = e.id == lobby_.HostId() ? " (HOST)" : own ? " *" : "";
-        const std::string text = name + mark;
-        const Colour colour = own ? ToColour(kColourTable[static_cast<std::size_t>(s.colour)]) : ToColour(e.colour);
-        if (players_[r]->Text() != text || players_[r]->GetColour() != colour)
-            context_.run.Log("Lobby player: " + text + " [" + ColourText(colour) + "]");
-        players_[r]->SetText(text);
-        players_[r]->SetColour(colour);
-        const int nation = std::clamp<int>(own ? s.nation : e.nation, 0, L::kNations - 1);
-        smallFlags_[r]->SetPicture(smallFlagStore_[nation]);
-    }
-}
-
-void LobbyScreen::ClearPlayerList() {
-    for (int r = 0; r < L::kRows; ++r) {
-        players_[r]->SetText("");
-        smallFlags_[r]->SetPicture(nullptr);
-    }
-    scrollPlayerPos_ = 0;
-    DrawPlayerList(0);
-}
-
-void LobbyScreen::UnselectPlayerRows() {
-    for (auto& row : players_) row->SetBackground(kBlack, true);
-}
-
-void LobbyScreen::OnPlayerRowClick(int r) {
-    const int index = scrollPlayerPos_ + r;
-    if (players_[r]->Text().empty() || currPlayer_ == index) return;
-    UnselectPlayerRows();
-    PlaySound("\\res\\highlight.wav", PlayMode::Async);
-    players_[r]->SetBackground(kSelected, true);
-    currPlayer_ = static_cast<std::int16_t>(index);
-}
-
-void LobbyScreen::ScrollPlayers(int delta, bool pressed) {
-    // Held, the first step waits 200 ms and the next come every 50 ms.
-    if (!pressed) (delta < 0 ? scrollPlayersUp_ : scrollPlayersDown_).SetInterval(kPlayerScrollRepeatMs);
-    const int last = static_cast<int>(lobby_.state.players.size()) - 1;
-    const bool moves = delta < 0 ? scrollPlayerPos_ > 0 : scrollPlayerPos_ + 10 < last;
-    if (!moves) return;
-    if (pressed) Click();
-    scrollPlayerPos_ = static_cast<std::int16_t>(scrollPlayerPos_ + delta);
-    DrawPlayerList(scrollPlayerPos_);
-}
-
 void LobbyScreen::Kick() {
     const LobbyState& s = lobby_.state;
-    if (currPlayer_ == -1 || s.host != -1 || currPlayer_ >= static_cast<int>(s.players.size())) return;
+    const int selected = players_.Selected();
+    if (selected == -1 || s.host != -1 || selected >= static_cast<int>(s.players.size())) return;
     Click();
-    lobby_.Kick(s.players[static_cast<std::size_t>(currPlayer_)].id);
+    lobby_.Kick(s.players[static_cast<std::size_t>(selected)].id);
 }
 
 void LobbyScreen::ShowOwnColour() {
@@ -658,27 +437,6 @@ void LobbyScreen::ChooseAircraft() {
     if (chosen && *chosen >= 0 && *chosen < static_cast<int>(aircraft.size()))
         lobby_.ChooseAircraft(aircraft[static_cast<std::size_t>(*chosen)]);
     FocusChat();
-}
-
-// ---- options, lock and start ----
-
-void LobbyScreen::OnValueClick(int r) {
-    if (lobby_.state.mode == 0) return OnListRowClick(r);
-    const LobbyState& s = lobby_.state;
-    if (s.host == 0) return;
-    const std::size_t i = static_cast<std::size_t>(scrollGamesPos_ + r);
-    if (i >= database_.optionTable.size()) return;
-    const OptionDef& option = database_.optionTable[i];
-    if ((option.frozen && !s.unlocked) || option.type == "1") return;
-    Click();
-    lobby_.CycleOptionValue(i);
-}
-
-void LobbyScreen::OnFlagComboClick(int k) {
-    const LobbyState& s = lobby_.state;
-    if (!s.unlocked || s.host == 0 || s.mode != 1) return;
-    Click();
-    lobby_.ToggleNationInSet(static_cast<std::size_t>(scrollGamesPos_ + k / 4), k % 4);
 }
 
 void LobbyScreen::Lock() {
@@ -717,10 +475,10 @@ void LobbyScreen::Start() {
 void LobbyScreen::OnChatKey(std::int32_t key) {
     // While a join waits, Escape gives it up.
     if (key == kKeyEscape && lobby_.state.phase == LobbyPhase::Joining) return lobby_.CancelJoin();
-    if (key != kEnter || chatInput_.Text().empty()) return;
+    if (key != kEnter || chat_.Input().Text().empty()) return;
     Click();
-    lobby_.SendChat(chatInput_.Text());
-    chatInput_.SetText("");
+    lobby_.SendChat(chat_.Input().Text());
+    chat_.Input().SetText("");
 }
 
 void LobbyScreen::OnNameKey(std::int32_t key) {
@@ -759,23 +517,15 @@ void LobbyScreen::WriteNetworkSetting(std::string_view key, int value) {
 
 void LobbyScreen::ChatLineAdded(std::string_view text, Rgb colour) {
     context_.run.Log("Lobby chat: " + std::string(text) + " [" + ColourText(colour) + "]");
-    ShowChat();
-}
-
-void LobbyScreen::ShowChat() {
-    const auto& lines = lobby_.chat.lines();
-    for (int i = 0; i < L::kChatLines; ++i) {
-        chat_[i]->SetText(lines[static_cast<std::size_t>(i)].text);
-        chat_[i]->SetColour(ToColour(lines[static_cast<std::size_t>(i)].colour));
-    }
+    chat_.Show();
 }
 
 void LobbyScreen::PlayersChanged() {
-    DrawPlayerList(scrollPlayerPos_);
+    players_.Draw();
 }
 
 void LobbyScreen::OptionsChanged() {
-    if (lobby_.state.mode == 1) DrawListPanel(scrollGamesPos_);
+    if (lobby_.state.mode == 1) list_.Draw();
 }
 
 void LobbyScreen::OwnColourChanged() {
@@ -792,14 +542,6 @@ void LobbyScreen::OwnAircraftChanged() {
     ShowOwnAircraft();
 }
 
-namespace {
-
-bool InSession(LobbyPhase phase) {
-    return phase == LobbyPhase::Member || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
-}
-
-}  // namespace
-
 void LobbyScreen::PhaseChanged() {
     const LobbyPhase was = shownPhase_, phase = lobby_.state.phase;
     shownPhase_ = phase;
@@ -814,11 +556,10 @@ void LobbyScreen::PhaseChanged() {
         context_.run.Log((hosting ? "Lobby: hosting " : "Lobby: joined a game of ") + lobby_.state.gameTitle);
         gameTitle_.SetText(lobby_.state.gameTitle);
         playerName_.SetEnabled(false);
-        ClearListPanel();
-        UnselectListRows();
-        ClearPlayerList();
-        UnselectPlayerRows();
-        currGame_ = -1;
+        list_.Clear();
+        list_.Unselect();
+        players_.Clear();
+        players_.Unselect();
         SetNetworkTimers(true);
         if (hosting) flash_.Start();
     } else if (InSession(was) && !InSession(phase)) {
@@ -826,11 +567,11 @@ void LobbyScreen::PhaseChanged() {
         SetNetworkTimers(false);
         flash_.Stop();
         playerName_.SetEnabled(true);
-        ClearListPanel();
-        UnselectListRows();
-        ClearPlayerList();
-        UnselectPlayerRows();
-        currPlayer_ = -1;
+        list_.Clear();
+        list_.Unselect();
+        players_.Clear();
+        players_.Unselect();
+        players_.Deselect();
         gameTitle_.SetText("");
     }
 }
