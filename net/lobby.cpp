@@ -530,7 +530,7 @@ void Lobby::RefreshLobbyPlayers() {
             listingPlayers_ = false;
             if (listed.players.empty()) {
                 ClearPlayerRows();
-                view_.PlayersChanged();
+                view_.PlayersCleared();
                 return;
             }
             std::vector<LobbyPlayer> rows;
@@ -570,9 +570,10 @@ void Lobby::SendBytes(LobbyMessage kind, std::vector<std::uint8_t> body) {
     worker_.Submit([kind, body = std::move(body)](Network& network) { network.SendByteMessage(kind, body); });
 }
 
-void Lobby::SendChat(std::string_view line) {
+void Lobby::SendChat(std::string_view line, const std::function<void()>& beforeSending) {
     if (line.empty()) return;
     AddChatLine(state.playerName + ": " + std::string(line), kColourTable[static_cast<std::size_t>(state.colour)]);
+    if (beforeSending) beforeSending();
     SendText(LobbyMessage::TextMessage, ChatMessageText(state.colour, state.playerName, line));
 }
 
@@ -772,9 +773,9 @@ void Lobby::OnTextMessage(const MessageBuffer& message) {
 
 void Lobby::OnHostId(const MessageBuffer& message) {
     const std::int32_t id = ToInt32(LeadingNumber(ReadTextBody(message)));
+    // Stored only: the mark behind the host's row shows at the list's next drawing.
     hostId_ = id;
     worker_.Submit([id](Network& network) { network.SetHostId(id); });
-    view_.PlayersChanged();
 }
 
 void Lobby::OnRequestHostId() {

@@ -129,6 +129,8 @@ public:
     // A line was added to the chat (it may fill several of its lines).
     virtual void ChatLineAdded(std::string_view text, Rgb colour) = 0;
     virtual void PlayersChanged() = 0;
+    // The session listed no player: the list shows nothing and scrolls back to the top.
+    virtual void PlayersCleared() { PlayersChanged(); }
     virtual void OptionsChanged() = 0;
     virtual void OwnNationChanged() = 0;
     virtual void OwnAircraftChanged() = 0;
@@ -252,7 +254,8 @@ public:
     // players not yet listed are forgotten.
     void ClearPlayerRows();
 
-    void SendChat(std::string_view line);
+    // Adds the line to the chat, then `beforeSending` (the screen's click), then sends it.
+    void SendChat(std::string_view line, const std::function<void()>& beforeSending = {});
     void SendColour();
     void SendNation();
     void SendPlane(std::size_t bodySize = 6);

@@ -78,6 +78,8 @@ void ListPanel::DrawOptions() {
         const OptionDef& option = options[i];
         const Colour ink = option.frozen ? kGrey : kWhite;
         const bool nationSet = option.type == "1";
+        // A row whose option has no description keeps what it showed; a nation set's flags too.
+        if (nationSet && option.description.empty()) continue;
         if (nationSet) {
             const int mask = NationCodeToMask(option.CurrentText());
             for (int c = 0; c < L::kNations; ++c) {

@@ -144,7 +144,10 @@ void LobbyScreen::ShowScreen() {
     SetNetworkTimers(false);
     const std::string stored = ReadSetting(context_.run.SettingsFile(), "network", "aircraft");
     const double p = std::strtod(stored.c_str(), nullptr);
-    const int plane = p > 0 && p < kAircraft ? static_cast<int>(std::lround(p)) : 0;
+    // Rounded to the nearest whole number; 11.5 and above would round past the last aircraft, and
+    // such a value is no aircraft, as a value out of range is not.
+    const long rounded = p > 0 && p < kAircraft ? std::lround(p) : 0;
+    const int plane = rounded < kAircraft ? static_cast<int>(rounded) : 0;
     const bool nationKept = settings.nationality >= 0 && settings.nationality < L::kNations;
     lobby_.EnterLobby({settings.name, settings.colour, nationKept ? settings.nationality : 0, plane});
 
@@ -311,6 +314,10 @@ void LobbyScreen::OnActiveButtonClick(int i) {
 
 void LobbyScreen::BackToMainMenu(bool closeNetwork) {
     Click();
+    if (lobby_.state.mode == 1) {
+        players_.Deselect();
+        list_.Deselect();
+    }
     lobby_.LeaveGame(Lobby::Goodbye::Unsaid);
     lobby_.StopWaiting();
     SetNetworkTimers(false);
@@ -389,6 +396,8 @@ void LobbyScreen::OnLeaveClick() {
     Click();
     lobby_.LeaveGame();
     if (phase == LobbyPhase::Joining) return;
+    players_.Deselect();
+    list_.Deselect();
     ClearHighlights();
     ShowLockPictures(false);
     lobby_.RefreshGames();
@@ -476,8 +485,7 @@ void LobbyScreen::OnChatKey(std::int32_t key) {
     // While a join waits, Escape gives it up.
     if (key == kKeyEscape && lobby_.state.phase == LobbyPhase::Joining) return lobby_.CancelJoin();
     if (key != kEnter || chat_.Input().Text().empty()) return;
-    Click();
-    lobby_.SendChat(chat_.Input().Text());
+    lobby_.SendChat(chat_.Input().Text(), [this] { Click(); });
     chat_.Input().SetText("");
 }
 
@@ -522,6 +530,10 @@ void LobbyScreen::ChatLineAdded(std::string_view text, Rgb colour) {
 
 void LobbyScreen::PlayersChanged() {
     players_.Draw();
+}
+
+void LobbyScreen::PlayersCleared() {
+    players_.Clear();
 }
 
 void LobbyScreen::OptionsChanged() {
@@ -571,7 +583,6 @@ void LobbyScreen::PhaseChanged() {
         list_.Unselect();
         players_.Clear();
         players_.Unselect();
-        players_.Deselect();
         gameTitle_.SetText("");
     }
 }

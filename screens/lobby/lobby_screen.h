@@ -114,6 +114,7 @@ private:
     void WriteNetworkSetting(std::string_view key, int value) override;
     void ChatLineAdded(std::string_view text, Rgb colour) override;
     void PlayersChanged() override;
+    void PlayersCleared() override;
     void OptionsChanged() override;
     void OwnNationChanged() override;
     void OwnAircraftChanged() override;

@@ -42,8 +42,9 @@ void PlayerList::Draw() {
             continue;
         }
         const LobbyPlayer& e = s.players[static_cast<std::size_t>(index)];
+        // A row emptied by clearing keeps what it shows; a name of zero bytes only is drawn.
+        if (e.name.empty()) continue;
         const std::string name = CutAtZero(e.name);
-        if (name.empty()) continue;
         const bool own = e.id == s.networklocalid;
         const char* mark = e.id == area_.lobby.HostId() ? " (HOST)" : own ? " *" : "";
         const std::string text = name + mark;

@@ -53,6 +53,16 @@ protected:
         LaunchTest::SetUp();
     }
 
+    // Lets the clock run in steps of 50 ms until `done` holds (at most 5 s), then runs `next`.
+    void Until(std::function<bool()> done, std::function<void()> next, int budget = 100) {
+        Then([this, done, next, budget] {
+            if (done()) return next();
+            if (budget == 0) return ADD_FAILURE() << "the lobby never got there";
+            input.Advance(50);
+            Until(done, next, budget - 1);
+        });
+    }
+
     int Sent(LobbyMessage kind) const {
         int n = 0;
         for (const Bytes& sent : calls.sent) n += sent.at(1) == static_cast<std::uint8_t>(kind);
@@ -293,6 +303,75 @@ TEST_F(LobbyRulesTest, FlagClicksChangeTheNationSetToAnOfferedOneAndMoveTheHost)
         EXPECT_EQ(installation.ReadIni("frontkor.ini", "network", "nationality"), "0");
     });
     Drive();
+}
+
+// A member's player list: the host's mark waits for the list's next drawing, a name of zero bytes
+// is drawn, an empty list clears the rows, and the host closing the game keeps the selection.
+TEST_F(LobbyRulesTest, AMembersPlayerListDrawsAsTheListsAndMessagesSay) {
+    constexpr std::int32_t kBob = 100;
+    calls.sessions = {SessionRecord("Bob's game", true)};
+    calls.host = kBob;
+    OpenLobby();
+    Then([this] {
+        const auto [x, y] = Centre(L::ConfigRow(0));
+        ClickAt(x, y);
+        ClickAt(x, y);
+    });
+    Then([this] {
+        ASSERT_EQ(lobby().lobby().state.phase, LobbyPhase::Member);
+        calls.players = {PlayerRecord(kBob, "Bob"), PlayerRecord(kMe, "Ann"), PlayerRecord(300, "Cid")};
+        // Just after a refresh drew the list, the next is most of a second away.
+        Until([this] { return lobby().PlayerRowText(0) == "Bob"; }, [this] {
+            calls.incoming.push_back({kBob, Message(LobbyMessage::HostId, Bytes{' ', '1', '0', '0'})});
+            input.Advance(250);
+            Then([this] {
+                EXPECT_EQ(lobby().PlayerRowText(0), "Bob");  // stored, not yet drawn
+                Until([this] { return lobby().PlayerRowText(0) == "Bob (HOST)"; }, [this] {
+                    // Cid's name turns into zero bytes: the row shows it, empty, instead of "Cid".
+                    calls.players[2] = PlayerRecord(300, "");
+                    ClickRect(L::PlayerRow(1));
+                    Then([this] {
+                        EXPECT_EQ(lobby().CurrentPlayer(), 1);
+                        input.Advance(1000);
+                        Then([this] {
+                            EXPECT_EQ(lobby().PlayerRowText(2), "");
+                            // The session lists nobody: every row goes.
+                            calls.players.clear();
+                            input.Advance(1000);
+                            Then([this] {
+                                for (int r = 0; r < 3; ++r) EXPECT_EQ(lobby().PlayerRowText(r), "") << r;
+                                calls.incoming.push_back({kBob, Message(LobbyMessage::Close, {})});
+                                input.Advance(250);
+                                Then([this] {
+                                    EXPECT_EQ(lobby().lobby().state.phase, LobbyPhase::Browsing);
+                                    // The host closing leaves the selection as it was.
+                                    EXPECT_EQ(lobby().CurrentPlayer(), 1);
+                                });
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    Drive();
+}
+
+TEST_F(LobbyRulesTest, TheKeptAircraftIsRoundedAndNoAircraftPastTheLast) {
+    struct Case {
+        const char* kept;
+        int plane;
+    };
+    for (const Case& c : {Case{"4.4", 4}, Case{"4.5", 5}, Case{"11.4", 11}, Case{"11.6", 0}, Case{"-1", 0}}) {
+        installation.SetIni("frontkor.ini", "network", "aircraft", c.kept);
+        OpenLobby();
+        Then([this, c] {
+            EXPECT_EQ(lobby().lobby().state.plane, c.plane) << c.kept;
+            EXPECT_EQ(lobby().CurrentPlane(), frontEnd->run().texts[150 + c.plane]) << c.kept;
+            ClickLobbyButton(L::kBack);
+        });
+        Drive();
+    }
 }
 
 }  // namespace
