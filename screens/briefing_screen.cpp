@@ -56,11 +56,11 @@ BriefingScreen::BriefingScreen(ScreenContext& context)
 
     // This screen's own pointer feedback replaces the common one.
     for (int i = 0; i < ButtonCount(); ++i)
-        activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnButtonMouseMove(i); };
+        activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnLamplessButtonMouseMove(i); };
     for (Widget* quiet : std::initializer_list<Widget*>{&backdrop_, &briefLabel_, &mapImage_})
-        quiet->onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
+        quiet->onMouseMove = [this](const MouseArgs&) { OnLamplessQuietMouseMove(); };
     for (auto& help : helpLabel_) {
-        help->onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
+        help->onMouseMove = [this](const MouseArgs&) { OnLamplessQuietMouseMove(); };
         help->SetBackground(kHelpPlate, true);
     }
 }
@@ -190,7 +190,7 @@ void BriefingScreen::ToggleRecording() {
     ShowRecordingState();
     ui_.loop().ProcessPendingEvents();
     Click();
-    HideHelpLabels();
+    HideAllHelpLines();
     helpTimer_.Stop();
     context_.run.SaveSetting("recording", "record", "true");
     // An empty answer keeps the name chosen before; recording stays on either way.
@@ -259,7 +259,7 @@ void BriefingScreen::ReplayMovie() {
     Hide();
     PlayMovieIfPresent();
     ClearButtons();
-    HideHelpLabels();
+    HideAllHelpLines();
     helpTimer_.Stop();
     Show();
     BringToFront();
@@ -288,31 +288,8 @@ void BriefingScreen::StartMission() {
 
 // ---- pointer ----
 
-void BriefingScreen::OnButtonMouseMove(int i) {
-    if (!activeButton_[i]->Shows(buttonHighLight_[i])) {
-        if ((i == L::kMovie && !movieEnabled_) || i == L::kInactive) {
-            HideHelpLabels();
-            ClearButtons();
-            helpTimer_.Stop();
-            return;
-        }
-        PlaySound("\\res\\highlight.wav", PlayMode::Async);
-        ClearButtons();
-        activeButton_[i]->SetPicture(buttonHighLight_[i]);
-    }
-    if (currentHelp_ != i) HideHelp();
-    currentHelp_ = static_cast<std::int16_t>(i);
-    helpTimer_.Start();
-}
-
-void BriefingScreen::OnQuietMouseMove() {
-    ClearButtons();
-    if (helpTimer_.Running()) helpTimer_.Stop();
-    HideHelpLabels();
-}
-
-void BriefingScreen::HideHelpLabels() {
-    for (auto& help : helpLabel_) help->Hide();
+bool BriefingScreen::ButtonLights(int i) const {
+    return !((i == L::kMovie && !movieEnabled_) || i == L::kInactive);
 }
 
 }  // namespace altavex

@@ -53,8 +53,7 @@ private:
     void Load();
     void OnActiveButtonClick(int i) override;
     // The pointer feedback of this screen, in place of the common one.
-    void OnButtonMouseMove(int i);
-    void OnQuietMouseMove();
+    bool ButtonLights(int i) const override;
 
     void ScrollBriefing(int delta);
     void ShowRecordingState();
@@ -71,7 +70,6 @@ private:
     // hidden meanwhile by the caller.
     void PlayMovieIfPresent();
     void ShowMap(const std::string& mapFile);
-    void HideHelpLabels();
     void Click() { PlaySound("\\res\\click1.wav", PlayMode::Sync); }
 
     ScreenContext& context_;

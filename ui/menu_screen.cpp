@@ -174,6 +174,48 @@ void MenuScreen::OnBackdropMouseMove() {
     if (helpTimer_.Running()) helpTimer_.Stop();
 }
 
+void MenuScreen::OnLamplessButtonMouseMove(int i) {
+    if (currentHelp_ != i) {
+        PutOutButtons();
+        HideHelp();
+    }
+    if (!ButtonLights(i)) {
+        // A button that cannot act now stays dark and silent, with no help line to come.
+        PutOutButtons();
+        HideAllHelpLines();
+        helpTimer_.Stop();
+        return;
+    }
+    if (!LitByPointer(i)) {
+        if (!pointerSounded_) PlaySound("\\res\\highlight.wav", PlayMode::Async);
+        pointerSounded_ = true;
+    } else if (!activeButton_[i]->Shows(buttonHighLight_[i])) {
+        PlaySound("\\res\\highlight.wav", PlayMode::Async);
+        PutOutButtons();
+        activeButton_[i]->SetPicture(buttonHighLight_[i]);
+    }
+    currentHelp_ = static_cast<std::int16_t>(i);
+    helpTimer_.Start();
+}
+
+void MenuScreen::OnLamplessQuietMouseMove() {
+    PutOutButtons();
+    helpTimer_.Stop();
+    HideAllHelpLines();
+}
+
+void MenuScreen::PutOutButtons() {
+    for (int i = 0; i < ButtonCount(); ++i) {
+        if (PictureHeldElsewhere(i)) continue;
+        if (activeButton_[i]->GetPicture() != nullptr) activeButton_[i]->Clear();
+    }
+    pointerSounded_ = false;
+}
+
+void MenuScreen::HideAllHelpLines() {
+    for (auto& help : helpLabel_) help->Hide();
+}
+
 void MenuScreen::OnHelpLabelMouseMove() {
     HideHelp();
     if (helpTimer_.Running()) helpTimer_.Stop();

@@ -59,6 +59,21 @@ protected:
     virtual bool EndsAfterLighting(int /*i*/) const { return false; }
     virtual bool StopsBulbForButtonWithoutBulb() const { return true; }
 
+    // Screens without lamps (the lobby, the briefing) answer the pointer their own way: a button
+    // lights under it only while ButtonLights(i) holds, a dark one is quiet, and moving off the
+    // buttons puts out what is lit and every help line.
+    void OnLamplessButtonMouseMove(int i);
+    void OnLamplessQuietMouseMove();
+    virtual bool ButtonLights(int i) const { return buttonAvailable_[i]; }
+    // A button whose picture belongs to something else (the lobby's blinking lock) is not lit by
+    // the pointer, only sounds, once per visit; while that something runs, putting out the buttons
+    // leaves its picture alone.
+    virtual bool LitByPointer(int /*i*/) const { return true; }
+    virtual bool PictureHeldElsewhere(int /*i*/) const { return false; }
+    // Puts out every button the pointer lit.
+    void PutOutButtons();
+    void HideAllHelpLines();
+
     // One more help line, hidden until its time comes, after those of the buttons.
     void AddHelpLabel(const Rect& rect, Align align);
 
@@ -87,6 +102,8 @@ protected:
     std::int16_t currentIcon_ = -1;
     static constexpr std::int16_t kNoHelp = -1;
     std::int16_t currentHelp_ = kNoHelp;
+    // The once-per-visit sound of a button the pointer does not light.
+    bool pointerSounded_ = false;
 };
 
 }  // namespace altavex

@@ -93,7 +93,7 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
     helpLabel_[L::kJoin]->SetColour(kNameInk);
 
     for (int i = 0; i < ButtonCount(); ++i) {
-        activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnButtonMouseMove(i); };
+        activeButton_[i]->onMouseMove = [this, i](const MouseArgs&) { OnLamplessButtonMouseMove(i); };
         activeButton_[i]->onMouseUp = [this](const MouseArgs&) { StopScrolling(); };
     }
     activeButton_[L::kPlayersUp]->onMouseDown = [this](const MouseArgs&) { players_.StartScrolling(-1); };
@@ -101,11 +101,7 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
     activeButton_[L::kListUp]->onMouseDown = [this](const MouseArgs&) { list_.StartScrolling(-1); };
     activeButton_[L::kListDown]->onMouseDown = [this](const MouseArgs&) { list_.StartScrolling(+1); };
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
-    for (auto& help : helpLabel_)
-        help->onMouseMove = [this](const MouseArgs&) {
-            HideAllHelpLabels();
-            helpTimer_.Stop();
-        };
+    for (auto& help : helpLabel_) help->onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
 }
 
 LobbyScreen::~LobbyScreen() = default;
@@ -131,7 +127,7 @@ void LobbyScreen::Load() {
 void LobbyScreen::ShowScreen() {
     if (!loaded_) Load();
     FrontSettings& settings = context_.run.settings;
-    ClearHighlights();
+    PutOutButtons();
     flash_.Stop();
     gameTitle_.SetText("");
     ShowLockPictures(false);
@@ -169,18 +165,6 @@ void LobbyScreen::ShowScreen() {
 
 // ---- shared operations ----
 
-void LobbyScreen::ClearHighlights() {
-    for (int i = 0; i < ButtonCount(); ++i) {
-        if (i == L::kLock && flash_.Running()) continue;
-        if (activeButton_[i]->GetPicture() != nullptr) activeButton_[i]->Clear();
-    }
-    lockSounded_ = false;
-}
-
-void LobbyScreen::HideAllHelpLabels() {
-    for (auto& help : helpLabel_) help->Hide();
-}
-
 void LobbyScreen::SetNetworkTimers(bool on) {
     if (on) {
         chatTimer_.Start();
@@ -195,7 +179,7 @@ void LobbyScreen::FocusChat() {
     ui_.gui.SetFocus(&chat_.Input());
 }
 
-bool LobbyScreen::Lights(int button) const {
+bool LobbyScreen::ButtonLights(int button) const {
     const LobbyState& s = lobby_.state;
     switch (button) {
         case L::kKick:
@@ -223,35 +207,23 @@ bool LobbyScreen::Lights(int button) const {
 
 // ---- pointer ----
 
-void LobbyScreen::OnButtonMouseMove(int i) {
-    if (currentHelp_ != i) {
-        ClearHighlights();
-        if (currentHelp_ >= 0 && helpLabel_[currentHelp_]->Visible()) helpLabel_[currentHelp_]->Hide();
-    }
-    if (!Lights(i)) return;
-    if (i != L::kLock && !activeButton_[i]->Shows(buttonHighLight_[i])) {
-        PlaySound("\\res\\highlight.wav", PlayMode::Async);
-        activeButton_[i]->SetPicture(buttonHighLight_[i]);
-    }
+bool LobbyScreen::LitByPointer(int i) const {
     // The lock's picture belongs to its blinking: it only sounds, once per visit.
-    if (i == L::kLock && !lockSounded_) {
-        PlaySound("\\res\\highlight.wav", PlayMode::Async);
-        lockSounded_ = true;
-    }
-    currentHelp_ = static_cast<std::int16_t>(i);
-    helpTimer_.Start();
+    return i != L::kLock;
+}
+
+bool LobbyScreen::PictureHeldElsewhere(int i) const {
+    return i == L::kLock && flash_.Running();
 }
 
 void LobbyScreen::OnQuietMouseMove() {
-    ClearHighlights();
-    if (helpTimer_.Running()) helpTimer_.Stop();
-    HideAllHelpLabels();
+    OnLamplessQuietMouseMove();
     StopScrolling();
 }
 
 void LobbyScreen::OnAreaMouseMove() {
-    ClearHighlights();
-    HideAllHelpLabels();
+    PutOutButtons();
+    HideAllHelpLines();
 }
 
 void LobbyScreen::StopScrolling() {
@@ -398,7 +370,7 @@ void LobbyScreen::OnLeaveClick() {
     if (phase == LobbyPhase::Joining) return;
     players_.Deselect();
     list_.Deselect();
-    ClearHighlights();
+    PutOutButtons();
     ShowLockPictures(false);
     lobby_.RefreshGames();
     flash_.Stop();
@@ -440,7 +412,7 @@ void LobbyScreen::ChooseAircraft() {
     const std::vector<int> aircraft = lobby_.AllowedAircraft();
     std::vector<std::string> names;
     for (int plane : aircraft) names.push_back(Text(kAircraftText + plane));
-    HideAllHelpLabels();
+    HideAllHelpLines();
     helpTimer_.Stop();
     const std::optional<int> chosen = context_.dialogs.Requester(*this, names);
     if (chosen && *chosen >= 0 && *chosen < static_cast<int>(aircraft.size()))
@@ -450,13 +422,13 @@ void LobbyScreen::ChooseAircraft() {
 
 void LobbyScreen::Lock() {
     if (lobby_.state.phase != LobbyPhase::HostOpen) return;
-    HideAllHelpLabels();
+    HideAllHelpLines();
     helpTimer_.Stop();
     Click();
     lobby_.Lock();
     lockBack_.SetPicture(lockIcon_[3]);
     activeButton_[L::kLock]->SetPicture(lockIcon_[2]);
-    ClearHighlights();
+    PutOutButtons();
     flash_.Stop();
 }
 
@@ -588,7 +560,7 @@ void LobbyScreen::PhaseChanged() {
 }
 
 void LobbyScreen::Tell(const std::string& message) {
-    HideAllHelpLabels();
+    HideAllHelpLines();
     helpTimer_.Stop();
     context_.dialogs.MessageBox(message, 0, *this);
     FocusChat();
@@ -596,7 +568,7 @@ void LobbyScreen::Tell(const std::string& message) {
 
 void LobbyScreen::SessionEnded(SessionEnd how) {
     if (how == SessionEnd::Kicked) {
-        ClearHighlights();
+        PutOutButtons();
         ShowLockPictures(true);
     }
 }

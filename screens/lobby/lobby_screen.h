@@ -43,7 +43,7 @@ public:
     // What the player sees, for tests.
     const Lobby& lobby() const { return lobby_; }
     const GameDatabase& database() const { return database_; }
-    bool Lights(int button) const;
+    bool Lights(int button) const { return ButtonLights(button); }
     const std::string& PlayerNameText() const { return playerName_.Text(); }
     const std::string& ChatInputText() const { return chat_.InputText(); }
     const std::string& ChatText(int i) const { return chat_.LineText(i); }
@@ -71,12 +71,12 @@ private:
 
     void Load();
     void OnActiveButtonClick(int i) override;
-    void OnButtonMouseMove(int i);
+    bool ButtonLights(int button) const override;
+    bool LitByPointer(int i) const override;
+    bool PictureHeldElsewhere(int i) const override;
     void OnQuietMouseMove();
     void OnAreaMouseMove();
     void StopScrolling();
-    void ClearHighlights();
-    void HideAllHelpLabels();
     void SetNetworkTimers(bool on);
     void FocusChat();
     void Click() { PlaySound("\\res\\click1.wav", PlayMode::Sync); }
@@ -150,7 +150,6 @@ private:
     Timer chatTimer_, playerTimer_, flash_;
 
     bool loaded_ = false;
-    bool lockSounded_ = false;
 };
 
 }  // namespace altavex
