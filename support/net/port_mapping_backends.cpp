@@ -86,6 +86,20 @@ public:
         const std::string external = std::to_string(externalPort);
         const std::string internal = std::to_string(internalPort);
         const std::string lease = std::to_string(leaseSeconds);
+        // A router may "update" a mapping of this port held by another program, even of this
+        // machine, and leave it pointing there: a port forwarded elsewhere counts as taken.
+        std::array<char, 64> client{};
+        std::array<char, 16> port{};
+        std::array<char, 96> description{};
+        std::array<char, 8> enabled{};
+        std::array<char, 24> duration{};
+        if (UPNP_GetSpecificPortMappingEntry(urls_.controlURL, data_.first.servicetype, external.c_str(), "UDP",
+                                             nullptr, client.data(), port.data(), description.data(), enabled.data(),
+                                             duration.data()) == UPNPCOMMAND_SUCCESS) {
+            client.back() = '\0';
+            port.back() = '\0';
+            if (lanAddress_ != client.data() || internal != port.data()) return {MapOutcome::Taken, 0, 0};
+        }
         const int result = UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(),
                                                internal.c_str(), lanAddress_.c_str(), kDescription, "UDP", nullptr,
                                                lease.c_str());
