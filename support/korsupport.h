@@ -162,6 +162,27 @@ KORSUPPORT_API int32_t DPGetSessionHost(void);
 KORSUPPORT_API int32_t DPClose(void);
 /* Leaves the session and closes the provider. */
 KORSUPPORT_API int32_t DPTerm(void);
+/* Keeps a server address typed by the player as the first favourite of support.ini (most recent
+ * first, at most 7, each server once; the file is replaced whole, crash-safe). The forms are
+ * "name", "name:port", "a.b.c.d" and "a.b.c.d:port", the port being the server's discovery
+ * port; at most 259 characters. IPv6 is refused. 1 when kept, and the favourite is then provider 1
+ * of DPGetProviderList; 0 when refused or not written, with the reason for
+ * DPGetLastListProblem (KORSUPPORT_PROBLEM_BAD_ADDRESS or KORSUPPORT_PROBLEM_NOT_WRITTEN). */
+KORSUPPORT_API int32_t DPAddFavourite(const char* address);
+/* Why the last GetSessionListEx found nothing, or why the last DPAddFavourite failed: one of the
+ * KORSUPPORT_PROBLEM_* values, and a text in English (for a log; at most size - 1 bytes and a
+ * zero). NONE after a listing that found sessions. */
+#define KORSUPPORT_PROBLEM_NONE 0
+#define KORSUPPORT_PROBLEM_NO_ANSWER 1    /* nothing answered: the server is down or unreachable */
+#define KORSUPPORT_PROBLEM_NOT_RESOLVED 2 /* the favourite's name could not be looked up */
+#define KORSUPPORT_PROBLEM_BAD_ADDRESS 3  /* the address is not a valid server address */
+#define KORSUPPORT_PROBLEM_NOT_WRITTEN 4  /* support.ini could not be written */
+#define KORSUPPORT_PROBLEM_FAILED 5       /* the query could not be sent */
+KORSUPPORT_API int32_t DPGetLastListProblem(char* text, int32_t size);
+/* While this machine hosts a session and the home router forwards its ports: 1 and
+ * "a.b.c.d:port" (the router's outside address and discovery port, what a player outside types);
+ * else 0 and an empty text. */
+KORSUPPORT_API int32_t DPGetPublicAddress(char* address, int32_t size);
 /* A 32-bit value as 4 bytes, little-endian, and back. */
 KORSUPPORT_API void LongToBytes(unsigned char* bytes, int32_t value);
 KORSUPPORT_API int32_t BytesToLong(const unsigned char* bytes);

@@ -1,11 +1,13 @@
 // The network session calls: one SessionEngine for the process, on the settings of support.ini,
 // which are read again whenever providers are listed or one is opened.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "support/core/installation.h"
 #include "support/korsupport.h"
+#include "support/net/favourites.h"
 #include "support/net/session_engine.h"
 #include "support/records/byte_codec.h"
 
@@ -22,6 +24,14 @@ altavex::SessionEngine& Engine() {
 
 void ReadSettings() {
     Engine().Configure(altavex::ReadNetworkSettings(altavex::SupportIniFile()));
+}
+
+// Copies text into a caller's buffer of `size` bytes, cut to fit, always terminated.
+void CopyOut(std::string_view text, char* buffer, int32_t size) {
+    if (buffer == nullptr || size <= 0) return;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
 }
 
 // A zero-terminated text of at most `limit` bytes.
@@ -103,6 +113,43 @@ int32_t DPClose(void) {
 
 int32_t DPTerm(void) {
     Engine().Terminate();
+    return 1;
+}
+
+int32_t DPAddFavourite(const char* address) {
+    using altavex::FavouriteProblem;
+    using altavex::ListProblem;
+    if (address == nullptr) return 0;
+    // One byte past the longest address taken, so that a longer text is refused, not cut.
+    const std::string_view text = CText(address, altavex::kMaxServerAddress + 1);
+    const auto settings = altavex::ReadNetworkSettings(altavex::SupportIniFile());
+    const auto result = altavex::AddFavourite(altavex::SupportIniFile(), text, settings.discoveryPort);
+    if (result.problem != FavouriteProblem::None) {
+        Engine().SetLastProblem(
+            result.problem == FavouriteProblem::BadAddress ? ListProblem::BadAddress : ListProblem::NotWritten,
+            result.text);
+        return 0;
+    }
+    ReadSettings();
+    return 1;
+}
+
+int32_t DPGetLastListProblem(char* text, int32_t size) {
+    std::string why;
+    const auto problem = Engine().LastProblem(why);
+    CopyOut(why, text, size);
+    return static_cast<int32_t>(problem);
+}
+
+int32_t DPGetPublicAddress(char* address, int32_t size) {
+    const auto endpoint = Engine().PublicAddress();
+    const std::string text = endpoint ? endpoint->Text() : std::string();
+    // A text that does not fit is not handed out cut: a wrong address is worse than none.
+    if (!endpoint || size <= 0 || text.size() >= static_cast<std::size_t>(size)) {
+        CopyOut("", address, size);
+        return 0;
+    }
+    CopyOut(text, address, size);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/ini_profile.h"
 #include "support/core/installation.h"
+#include "support/net/favourites.h"
 
 namespace altavex {
 namespace {
@@ -27,10 +28,17 @@ NetworkSettings ReadNetworkSettings(const std::filesystem::path& supportIni) {
     settings.listWaitMs = ReadNumber(supportIni, "listwait", settings.listWaitMs, 10, 10000);
     settings.joinTimeoutMs = ReadNumber(supportIni, "jointimeout", settings.joinTimeoutMs, 100, 60000);
     settings.peerTimeoutMs = ReadNumber(supportIni, "peertimeout", settings.peerTimeoutMs, 500, 60000);
+    std::vector<std::string> lines;
     for (std::size_t i = 1; i <= kMaxFavourites; ++i) {
-        const std::string server = ReadProfileString(supportIni, kSection, "favourite" + std::to_string(i), "");
-        if (!server.empty()) settings.favourites.push_back(server);
+        std::string server = ReadProfileString(supportIni, kSection, "favourite" + std::to_string(i), "");
+        if (!server.empty()) lines.push_back(std::move(server));
     }
+    // A damaged line is skipped, so that the providers after it keep working.
+    for (const ServerAddress& server : ValidFavourites(lines, settings.discoveryPort))
+        settings.favourites.push_back(server.Text(settings.discoveryPort));
+    std::string mapping = ReadProfileString(supportIni, kSection, "portmapping", "auto");
+    settings.portMapping = mapping != "off" && mapping != "OFF" && mapping != "Off";
+    settings.mappingLeaseSeconds = ReadNumber(supportIni, "mappinglease", settings.mappingLeaseSeconds, 120, 86400);
     return settings;
 }
 

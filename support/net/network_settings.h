@@ -16,7 +16,9 @@ struct NetworkSettings {
     int listWaitMs = 500;                 // how long a listing waits for answers
     int joinTimeoutMs = 5000;             // how long a join or a player creation waits for the host
     int peerTimeoutMs = 4000;             // a peer silent this long is gone
-    std::vector<std::string> favourites;  // "address" or "address:port", at most 7
+    std::vector<std::string> favourites;  // "host:port", valid and distinct, at most 7
+    bool portMapping = true;              // ask the router to forward the ports of a hosted session
+    int mappingLeaseSeconds = 3600;       // the lease asked for; renewed before it runs out
 };
 
 inline constexpr std::size_t kMaxFavourites = 7;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/net/server_address.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex {
@@ -71,28 +72,6 @@ wire::SessionText SessionTextBytes(std::string_view text) {
     wire::SessionText bytes{};
     PutText(bytes, text, TextForm::ZeroPadded);
     return bytes;
-}
-
-// "address" or "address:port", IPv4; names are looked up.
-std::optional<sockaddr_in> ResolveServer(const std::string& server, std::uint16_t defaultPort) {
-    std::string hostName = server;
-    std::uint16_t port = defaultPort;
-    if (const auto colon = server.rfind(':'); colon != std::string::npos) {
-        hostName = server.substr(0, colon);
-        const auto value = std::atoi(server.c_str() + colon + 1);
-        if (value <= 0 || value > 65535) return std::nullopt;
-        port = static_cast<std::uint16_t>(value);
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
-    sockaddr_in address{};
-    std::memcpy(&address, found->ai_addr, sizeof address);
-    freeaddrinfo(found);
-    address.sin_port = htons(port);
-    return address;
 }
 
 bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {
@@ -162,17 +141,36 @@ std::int32_t SessionEngine::ListSessions(std::span<std::uint8_t> records) {
         target.sin_port = htons(settings.discoveryPort);
         if (inet_pton(AF_INET, settings.broadcast.c_str(), &target.sin_addr) != 1) return 0;
     } else {
-        const auto server = ResolveServer(settings.favourites[provider - 1], settings.discoveryPort);
-        if (!server) return 0;
-        target = *server;
+        const auto parsed = ParseServerAddress(settings.favourites[provider - 1], settings.discoveryPort);
+        if (const auto* error = std::get_if<AddressError>(&parsed)) {
+            SetLastProblem(ListProblem::BadAddress, error->text);
+            return 0;
+        }
+        const ServerAddress& server = std::get<ServerAddress>(parsed);
+        const Resolved resolved = ResolveServerAddress(server, kResolveWait);
+        if (resolved.problem != ResolveProblem::None) {
+            SetLastProblem(ListProblem::NotResolved,
+                           server.host + (resolved.problem == ResolveProblem::TimedOut
+                                              ? ": the name server did not answer in time"
+                                              : ": no such name"));
+            return 0;
+        }
+        target = resolved.address;
     }
 
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        SetLastProblem(ListProblem::Failed, std::strerror(errno));
+        return 0;
+    }
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     const wire::Bytes query = wire::EncodeQuery(nonce);
-    sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+    if (sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target) < 0) {
+        SetLastProblem(ListProblem::Failed, std::strerror(errno));
+        close(fd);
+        return 0;
+    }
 
     struct Found {
         std::uint32_t address;
@@ -213,11 +211,30 @@ std::int32_t SessionEngine::ListSessions(std::span<std::uint8_t> records) {
         found.push_back(session);
     }
     close(fd);
+    if (found.empty())
+        SetLastProblem(ListProblem::NoAnswer, provider == 0 ? "no session answered on the local network"
+                                                            : settings.favourites[provider - 1] + " did not answer");
+    else
+        SetLastProblem(ListProblem::None, "");
     return static_cast<std::int32_t>(found.size());
 }
 
 std::int32_t SessionEngine::CreateSession(std::string_view mission, std::string_view name,
                                           std::span<std::uint8_t, kNetGameInfoSize> info) {
+    if (OpenHostedSession(mission, name, info) == 0) return 0;
+    // The router is asked on the mapping's own thread; hosting waits for it a bounded time so
+    // that the public address is known when the host first asks for it.
+    PortMapping* mapping = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        mapping = mapping_.get();
+    }
+    if (mapping != nullptr) mapping->WaitSettled(kMappingWait);
+    return 1;
+}
+
+std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::string_view name,
+                                                std::span<std::uint8_t, kNetGameInfoSize> info) {
     Close();
     std::lock_guard lock(mutex_);
     if (!provider_) return 0;
@@ -251,6 +268,14 @@ std::int32_t SessionEngine::CreateSession(std::string_view mission, std::string_
     sessionMission_ = SessionTextBytes(mission);
     closedToNewPlayers_ = false;
     PutText(FieldBytes(info, kNetGameMission), mission, TextForm::WithTerminator);
+    localNetworks_ = LocalNetworks();
+    if (settings_.portMapping && discoverySocket_ >= 0) {
+        std::vector<std::unique_ptr<MappingBackend>> backends;
+        backends.push_back(MakeUpnpBackend());
+        backends.push_back(MakeNatPmpBackend());
+        mapping_ = std::make_unique<PortMapping>(
+            std::move(backends), MappingRequest{settings_.discoveryPort, enet_->address.port, settings_.mappingLeaseSeconds});
+    }
     StartService();
     return 1;
 }
@@ -410,8 +435,33 @@ std::int32_t SessionEngine::SessionHost() {
 
 void SessionEngine::Close() {
     StopService();
+    std::unique_ptr<PortMapping> mapping;
+    {
+        std::lock_guard lock(mutex_);
+        mapping = std::move(mapping_);
+    }
+    // The router is told outside the lock: it may take a moment to answer.
+    mapping.reset();
     std::lock_guard lock(mutex_);
     CloseLocked();
+}
+
+std::optional<PublicEndpoint> SessionEngine::PublicAddress() const {
+    std::lock_guard lock(mutex_);
+    if (mapping_ == nullptr || role_ != Role::Host) return std::nullopt;
+    return mapping_->Public();
+}
+
+ListProblem SessionEngine::LastProblem(std::string& text) const {
+    std::lock_guard lock(mutex_);
+    text = lastProblemText_;
+    return lastProblem_;
+}
+
+void SessionEngine::SetLastProblem(ListProblem problem, std::string text) {
+    std::lock_guard lock(mutex_);
+    lastProblem_ = problem;
+    lastProblemText_ = std::move(text);
 }
 
 void SessionEngine::Terminate() {
@@ -637,8 +687,13 @@ void SessionEngine::AnswerQueries() {
         if (static_cast<std::size_t>(size) > datagram.size()) continue;
         const auto nonce = wire::DecodeQuery(std::span(datagram.data(), static_cast<std::size_t>(size)));
         if (!nonce) continue;
-        const wire::Bytes answer = wire::EncodeAnswer(
-            {*nonce, token_, enet_->address.port, !closedToNewPlayers_, sessionName_, sessionMission_});
+        // A querier outside the networks of this machine came through the router: it connects to
+        // the router's forwarded game port, which may differ from the one taken here.
+        std::uint16_t port = enet_->address.port;
+        if (mapping_ != nullptr && !OnLocalNetwork(from.sin_addr, localNetworks_))
+            if (const auto endpoint = mapping_->Public()) port = endpoint->gamePort;
+        const wire::Bytes answer =
+            wire::EncodeAnswer({*nonce, token_, port, !closedToNewPlayers_, sessionName_, sessionMission_});
         sendto(discoverySocket_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from), fromSize);
     }
 }

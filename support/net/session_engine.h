@@ -12,6 +12,9 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -22,14 +25,24 @@
 #include <vector>
 
 #include "support/net/network_settings.h"
+#include "support/net/port_mapping.h"
 #include "support/records/network_records.h"
 #include "support/net/wire.h"
 
 namespace altavex {
 
+// Why the last listing (or favourite) came to nothing; the values of korsupport.h's
+// KORSUPPORT_PROBLEM_* constants.
+enum class ListProblem : std::int32_t { None = 0, NoAnswer = 1, NotResolved = 2, BadAddress = 3, NotWritten = 4, Failed = 5 };
+
 // Its calls are those of the exported DP* functions of korsupport.h, with spans for buffers.
 class SessionEngine final {
 public:
+    // The longest a favourite's name lookup may take before its listing gives up.
+    static constexpr std::chrono::milliseconds kResolveWait{3000};
+    // The longest hosting waits for the router to forward its ports; mapping goes on afterwards.
+    static constexpr std::chrono::milliseconds kMappingWait{3000};
+
     static constexpr std::size_t kMaxMembers = 64;       // connections a host accepts
     static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
 
@@ -57,6 +70,12 @@ public:
     void Close();
     void Terminate();
 
+    // The router's outside address and ports while a hosted session's ports are forwarded.
+    std::optional<PublicEndpoint> PublicAddress() const;
+    // Why the last listing found nothing (None when it found sessions), with a text in English.
+    ListProblem LastProblem(std::string& text) const;
+    void SetLastProblem(ListProblem problem, std::string text);
+
     // Messages dropped: too long, malformed, or arriving at a full queue.
     std::uint64_t DroppedMessages() const;
     // The value SetSessionLong stored at an index; 0 when none was.
@@ -74,6 +93,8 @@ private:
         wire::Bytes bytes;
     };
 
+    std::int32_t OpenHostedSession(std::string_view mission, std::string_view name,
+                                     std::span<std::uint8_t, kNetGameInfoSize> info);
     void StartService();
     void StopService();
     void ServiceLoop(int enetSocket, int discoverySocket);
@@ -111,6 +132,11 @@ private:
     std::deque<Message> inbox_;
     std::uint64_t dropped_ = 0;
     std::mt19937_64 random_;
+
+    std::unique_ptr<PortMapping> mapping_;    // while hosting with port mapping on
+    std::vector<LocalNetwork> localNetworks_;  // queriers on these reach the host directly
+    ListProblem lastProblem_ = ListProblem::None;
+    std::string lastProblemText_;
 
     std::thread service_;
     std::atomic<bool> stopService_ = false;
