@@ -38,7 +38,7 @@ NetworkSettings Loopback() {
     return settings;
 }
 
-std::array<std::uint8_t, kProviderIdSize> LocalNetwork(SessionEngine& engine) {
+std::array<std::uint8_t, kProviderIdSize> LocalNetworkProvider(SessionEngine& engine) {
     std::array<std::uint8_t, kProviderInfoSize> record{};
     engine.GetProvider(0, record);
     std::array<std::uint8_t, kProviderIdSize> id{};
@@ -53,7 +53,7 @@ std::int64_t NowNs() {
 // The host: relays until it is killed, taking its own copies off the queue now and then.
 [[noreturn]] void Host() {
     SessionEngine engine(Loopback());
-    engine.Initialise(LocalNetwork(engine));
+    engine.Initialise(LocalNetworkProvider(engine));
     std::array<std::uint8_t, kNetGameInfoSize> info{};
     engine.CreateSession("duel.msn", "Bench", info);
     engine.CreatePlayer("Host", info);
@@ -90,7 +90,7 @@ int main() {
     std::array<std::uint8_t, kSessionListCapacity * kSessionInfoSize> sessions{};
     for (int i = 0; i < kMembers; ++i) {
         auto member = std::make_unique<SessionEngine>(Loopback());
-        member->Initialise(LocalNetwork(*member));
+        member->Initialise(LocalNetworkProvider(*member));
         if (i == 0) {
             const auto deadline = Clock::now() + std::chrono::seconds(10);
             while (member->ListSessions(sessions) < 1 && Clock::now() < deadline) {

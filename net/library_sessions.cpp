@@ -1,5 +1,6 @@
 #include "net/library_sessions.h"
 
+#include <array>
 #include <cassert>
 #include <string>
 
@@ -84,6 +85,24 @@ void LibrarySessions::Close() {
 void LibrarySessions::Terminate() {
     CheckOffLoopThread();
     DPTerm();
+}
+
+std::int32_t LibrarySessions::AddFavourite(std::string_view address) {
+    CheckOffLoopThread();
+    return DPAddFavourite(std::string(address).c_str());
+}
+
+std::int32_t LibrarySessions::LastProblem() {
+    CheckOffLoopThread();
+    std::array<char, 256> text{};
+    return DPGetLastListProblem(text.data(), static_cast<std::int32_t>(text.size()));
+}
+
+std::string LibrarySessions::PublicAddress() {
+    CheckOffLoopThread();
+    std::array<char, 64> address{};
+    if (DPGetPublicAddress(address.data(), static_cast<std::int32_t>(address.size())) == 0) return {};
+    return address.data();
 }
 
 }  // namespace altavex

@@ -22,6 +22,9 @@ public:
     std::int32_t SessionHost() override;
     void Close() override;
     void Terminate() override;
+    std::int32_t AddFavourite(std::string_view address) override;
+    std::int32_t LastProblem() override;
+    std::string PublicAddress() override;
 };
 
 }  // namespace altavex

@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/text_encoding.h"
+#include "support/korsupport.h"
 #include "support/records/byte_codec.h"
 
 namespace altavex {
@@ -120,7 +121,8 @@ void Lobby::EnterLobby(const OwnChoices& own) {
     view_.OwnAircraftChanged();
 }
 
-void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider) {
+void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider, bool server) {
+    serverOpen_ = server;
     std::array<std::uint8_t, kProviderIdSize> id{};
     std::copy(provider.begin(), provider.end(), id.begin());
     worker_.Submit([id](Network& network) {
@@ -128,6 +130,38 @@ void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider
         network.InitialiseProvider(id);
     });
     state.network = -1;
+    if (state.phase == LobbyPhase::Closed) SetPhase(LobbyPhase::Browsing);
+}
+
+void Lobby::OpenServerAddress(std::string typed) {
+    struct Kept {
+        bool opened = false;
+        std::int32_t problem = 0;
+    };
+    worker_.Ask<Kept>(
+        [typed](Network& network) {
+            Kept kept;
+            if (network.AddFavourite(typed) == 0) {
+                kept.problem = network.LastProblem();
+                return kept;
+            }
+            // The newest favourite is the first server among the providers.
+            for (const Provider& provider : network.ListProviders()) {
+                if (provider.name.rfind("Server ", 0) != 0) continue;
+                network.ShutdownNetwork();
+                kept.opened = network.InitialiseProvider(provider.id) != 0;
+                break;
+            }
+            return kept;
+        },
+        [this](Kept kept) {
+            if (kept.opened) return;
+            AddChatLine(view_.Text(kept.problem == KORSUPPORT_PROBLEM_NOT_WRITTEN ? lobby_text::kAddressNotKept
+                                                                                  : lobby_text::kBadAddress),
+                        kLightGrey);
+        });
+    state.network = -1;
+    serverOpen_ = true;
     if (state.phase == LobbyPhase::Closed) SetPhase(LobbyPhase::Browsing);
 }
 
@@ -150,26 +184,38 @@ void Lobby::RefreshGames(std::string lineAfter) {
     AddChatLine(view_.Text(lobby_text::kLookingForGames), kLightGrey);
     const std::uint64_t serial = ++waitSerial_;
     SetPhase(LobbyPhase::Listing);
-    worker_.Ask<std::vector<ListedGame>>(
+    struct Listing {
+        std::vector<ListedGame> games;
+        std::int32_t problem = 0;
+    };
+    worker_.Ask<Listing>(
         [](Network& network) {
             network.RefreshSessionList();
-            std::vector<ListedGame> games;
+            Listing listing;
+            std::vector<ListedGame>& games = listing.games;
             for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int16_t>(network.sessionCount, 0)); ++i) {
                 const auto session = network.Session(i);
                 if (GetInt32(session, kSessionListed.offset) == 0) continue;
                 games.push_back({i, CutAtZero(network.sessionNames[i]),
                                  Cp1252ToUtf8(GetText(FieldBytes(session, kSessionMission)))});
             }
-            return games;
+            if (games.empty()) listing.problem = network.LastProblem();
+            return listing;
         },
-        [this, serial, lineAfter](std::vector<ListedGame> games) {
+        [this, serial, lineAfter](Listing listing) {
             if (serial != waitSerial_) return;
-            games_ = std::move(games);
+            games_ = std::move(listing.games);
             SetPhase(LobbyPhase::Browsing);
             view_.GamesChanged();
             AddChatLine(view_.Text(lobby_text::kGamesFound) + std::to_string(games_.size()) +
                             view_.Text(lobby_text::kGamesFoundEnd),
                         kLightGrey);
+            // A server that was asked by name says why it shows nothing; the local network's
+            // silence only means nobody hosts.
+            if (serverOpen_ && listing.problem == KORSUPPORT_PROBLEM_NOT_RESOLVED)
+                AddChatLine(view_.Text(lobby_text::kNameNotFound), kLightGrey);
+            else if (serverOpen_ && listing.problem == KORSUPPORT_PROBLEM_NO_ANSWER)
+                AddChatLine(view_.Text(lobby_text::kServerSilent), kLightGrey);
             AddChatLine(lineAfter, kLightGrey);
         });
 }
@@ -307,12 +353,13 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
     struct Hosted {
         Network::HostOutcome outcome;
         std::int32_t localId = 0;
+        std::string publicAddress;
     };
     worker_.Ask<Hosted>(
         [mission = std::string(missionFile), name = state.playerName + "'s game - " + mission.title,
          player = state.playerName](Network& network) {
             const Network::HostOutcome outcome = network.HostSession(mission, name, player);
-            return Hosted{outcome, network.LocalId()};
+            return Hosted{outcome, network.LocalId(), network.PublicAddress()};
         },
         [this, serial](Hosted hosted) {
             if (serial != waitSerial_) {
@@ -338,6 +385,12 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
             SetOwnNation(NextAllowedNation(database_, state.nation));
             AddChatLine(view_.Text(lobby_text::kHosting), kLightGrey);
             KeepAllowedAircraft();
+            // Where others can join: the router's outside address, or this network only. A router
+            // that answers late is heard at a later player-list refresh.
+            publicAnnounced_ = !hosted.publicAddress.empty();
+            AddChatLine(publicAnnounced_ ? view_.Text(lobby_text::kJoinAtAddress) + hosted.publicAddress
+                                         : view_.Text(lobby_text::kLocalOnly),
+                        kLightGrey);
         });
     return std::nullopt;
 }
@@ -516,11 +569,14 @@ void Lobby::RefreshLobbyPlayers() {
     listingPlayers_ = true;
     struct Listed {
         std::vector<std::pair<std::string, std::int32_t>> players;
+        std::string publicAddress;
     };
+    const bool askAddress = state.host == -1 && !publicAnnounced_;
     worker_.Ask<Listed>(
-        [](Network& network) {
+        [askAddress](Network& network) {
             network.RefreshPlayerList();
             Listed listed;
+            if (askAddress) listed.publicAddress = network.PublicAddress();
             for (std::size_t i = 0; i < static_cast<std::size_t>(network.playerCount); ++i)
                 listed.players.emplace_back(network.playerNames[i], network.PlayerId(i));
             return listed;
@@ -528,6 +584,10 @@ void Lobby::RefreshLobbyPlayers() {
         [this, serial = sessionSerial_](Listed listed) {
             if (serial != sessionSerial_) return;
             listingPlayers_ = false;
+            if (!publicAnnounced_ && !listed.publicAddress.empty()) {
+                publicAnnounced_ = true;
+                AddChatLine(view_.Text(lobby_text::kJoinAtAddress) + listed.publicAddress, kLightGrey);
+            }
             if (listed.players.empty()) {
                 ClearPlayerRows();
                 view_.PlayersCleared();

@@ -52,6 +52,8 @@ inline constexpr int kJoinFailed = 399, kCannotJoin = 410, kAircraftNames = 150;
 inline constexpr int kJoiningGame = 420, kWaitingEnd = 421, kJoinCancelled = 422;
 inline constexpr int kHostNoDatabase = 423, kHostDamagedDatabase = 424, kHostNoSession = 425, kHostNoPlayer = 426;
 inline constexpr int kCreatingGame = 427;
+inline constexpr int kEnterAddress = 428, kAddressPrompt = 429, kBadAddress = 430, kAddressNotKept = 431;
+inline constexpr int kNameNotFound = 432, kServerSilent = 433, kJoinAtAddress = 434, kLocalOnly = 435;
 }  // namespace lobby_text
 
 // The seven chat lines, oldest at the top; a long text fills several lines of 63 characters.
@@ -202,8 +204,12 @@ public:
     void EnterLobby(const OwnChoices& own);
     // The connection providers the library offers: the local network, then the favourite servers.
     std::vector<Provider> ListProviders() { return worker_.Providers(); }
-    // Opens a provider in place of the one open before.
-    void OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider);
+    // Opens a provider in place of the one open before; `server` for a favourite server, whose
+    // silence or unknown name the chat reports.
+    void OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider, bool server = false);
+    // Keeps an address the player typed as the first favourite server and opens it; an address
+    // the library refuses gets a chat line that says why.
+    void OpenServerAddress(std::string typed);
     // Shuts the network down: no provider is open any more.
     void CloseNetwork();
     // Fetches the games on offer (browsing only); "Looking for games..." shows meanwhile, and
@@ -322,6 +328,8 @@ private:
     std::vector<ListedGame> games_;
     JoinResult lastJoin_ = JoinResult::NotJoinable;
     std::int32_t hostId_ = 0;
+    bool serverOpen_ = false;       // the open provider is a favourite server
+    bool publicAnnounced_ = false;  // the address players outside type was told
     // Serials of the waits: an answer whose serial is no longer current is dropped. The session
     // serial changes whenever a session is left, so that a message read for an old session is
     // not acted on in the next.

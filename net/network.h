@@ -63,6 +63,9 @@ public:
     std::int32_t CreatePlayer(std::string_view playerName);
     std::int32_t SetSessionLong(std::int32_t index, std::int32_t value) { return calls_.SetSessionLong(index, value); }
     void LeaveSession() { calls_.Close(); }
+    std::int32_t AddFavourite(std::string_view address) { return calls_.AddFavourite(address); }
+    std::int32_t LastProblem() { return calls_.LastProblem(); }
+    std::string PublicAddress() { return calls_.PublicAddress(); }
     void ShutdownNetwork();
 
     // Session records and player records as the library filled them.

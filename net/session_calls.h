@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "support/records/network_records.h"
@@ -42,6 +43,16 @@ public:
     virtual std::int32_t SessionHost() = 0;
     virtual void Close() = 0;
     virtual void Terminate() = 0;
+
+    // Keeps an address the player typed as the first favourite server; 0 when refused or not
+    // written (LastProblem says which).
+    virtual std::int32_t AddFavourite(std::string_view address) { (void)address; return 0; }
+    // Why the last listing found nothing, or the last AddFavourite failed: a KORSUPPORT_PROBLEM_*
+    // value of support/korsupport.h, 0 for none.
+    virtual std::int32_t LastProblem() { return 0; }
+    // While the home router forwards this host's ports, the address players outside type
+    // ("a.b.c.d:port"); empty otherwise.
+    virtual std::string PublicAddress() { return {}; }
 };
 
 }  // namespace altavex

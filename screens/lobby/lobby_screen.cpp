@@ -312,10 +312,24 @@ bool LobbyScreen::ChooseProvider() {
     }
     std::vector<std::string> names;
     for (const Provider& provider : providers) names.push_back(provider.name);
+    // Last, a server nobody listed yet: its address typed by the player.
+    names.push_back(Text(lobby_text::kEnterAddress));
     context_.run.Log("Lobby: choosing a provider");
     const std::optional<int> chosen = context_.dialogs.Requester(*this, names);
-    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(providers.size())) return false;
-    lobby_.OpenProvider(providers[static_cast<std::size_t>(*chosen)].id);
+    if (!chosen || *chosen < 0 || *chosen > static_cast<int>(providers.size())) return false;
+    if (*chosen == static_cast<int>(providers.size())) return EnterServerAddress();
+    const Provider& provider = providers[static_cast<std::size_t>(*chosen)];
+    lobby_.OpenProvider(provider.id, provider.name.rfind("Server ", 0) == 0);
+    return true;
+}
+
+bool LobbyScreen::EnterServerAddress() {
+    lobby_.AddChatLine(Text(lobby_text::kAddressPrompt), kLightGrey);
+    context_.run.Log("Lobby: typing a server address");
+    const std::string typed = context_.dialogs.InputBox("", *this);
+    FocusChat();
+    if (typed.empty()) return false;
+    lobby_.OpenServerAddress(typed);
     return true;
 }
 

@@ -84,6 +84,8 @@ private:
     // Provider, games, joining, hosting, leaving.
     // Asks the player for a provider and opens it; false when none was chosen.
     bool ChooseProvider();
+    // The input box for a server's address; false when the player cancelled it.
+    bool EnterServerAddress();
     void Join(int position);
     void HostGame();
     void OnLeaveClick();

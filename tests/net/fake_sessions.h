@@ -27,6 +27,9 @@ public:
     std::int32_t localId = 0;
     std::int32_t joinResult = 1;
     std::int32_t createResult = 1;
+    std::int32_t problem = 0;          // what LastProblem says
+    std::string publicAddress;         // what PublicAddress says
+    std::vector<std::string> favourites;  // the addresses kept, newest first
     int closes = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> sessionLongs;
 
@@ -36,8 +39,11 @@ public:
     }
 
     std::int32_t GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) override {
-        if (index != 0) return 0;
-        std::memcpy(record.data(), "Local network", 13);
+        // The local network, then the favourite servers.
+        if (index < 0 || static_cast<std::size_t>(index) > favourites.size()) return 0;
+        const std::string name = index == 0 ? "Local network" : "Server " + favourites[static_cast<std::size_t>(index - 1)];
+        std::memcpy(record.data(), name.data(), std::min<std::size_t>(name.size(), 63));
+        record[kProviderId.offset] = static_cast<std::uint8_t>(index + 1);
         return 1;
     }
     std::int32_t Initialise(std::span<const std::uint8_t, kProviderIdSize>) override { return 1; }
@@ -80,6 +86,16 @@ public:
         return 0;
     }
     std::int32_t SessionHost() override { return host; }
+    std::int32_t AddFavourite(std::string_view address) override {
+        if (address.find(' ') != std::string_view::npos) {
+            problem = 3;
+            return 0;
+        }
+        favourites.insert(favourites.begin(), std::string(address));
+        return 1;
+    }
+    std::int32_t LastProblem() override { return problem; }
+    std::string PublicAddress() override { return publicAddress; }
     void Close() override { ++closes; }
     void Terminate() override {}
 };

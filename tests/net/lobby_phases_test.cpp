@@ -8,6 +8,7 @@
 #include "manual_worker.h"
 #include "net/lobby.h"
 #include "recording_view.h"
+#include "support/korsupport.h"
 #include "support/records/byte_codec.h"
 #include "temp_dir.h"
 
@@ -163,7 +164,7 @@ TEST_F(LobbyPhaseTest, HostingFailuresReachThePlayerWithTheirReason) {
     worker.RunAll();
     EXPECT_EQ(LobbyPhase::HostOpen, lobby.state.phase);
     EXPECT_EQ(-1, lobby.state.host);
-    EXPECT_EQ("T388", LastLine());
+    EXPECT_EQ("T388", lobby.chat.lines()[5].text);
 }
 
 TEST_F(LobbyPhaseTest, AHostLeftWhileItsSessionIsMadeClosesItWhenItComes) {
@@ -241,6 +242,54 @@ TEST_F(LobbyPhaseTest, TheHostLocksThenStartsAndTheGameGetsTheSharedData) {
     EXPECT_TRUE(view.optionString.has_value());
     EXPECT_EQ(0, lobby.state.network);
     EXPECT_EQ(2, SentKinds().back());
+}
+
+TEST_F(LobbyPhaseTest, ATypedServerAddressIsKeptOpenedAndItsSilenceExplained) {
+    lobby.OpenServerAddress("not an address");
+    worker.RunAll();
+    EXPECT_EQ("T430", LastLine());
+    EXPECT_TRUE(calls.favourites.empty());
+
+    struct Case {
+        std::int32_t problem;
+        const char* line;  // after the count of games found
+    };
+    for (const Case& c : {Case{KORSUPPORT_PROBLEM_NOT_RESOLVED, "T432"}, Case{KORSUPPORT_PROBLEM_NO_ANSWER, "T433"}}) {
+        calls.sessions.clear();
+        calls.problem = c.problem;
+        lobby.OpenServerAddress("server.example");
+        lobby.RefreshGames();
+        worker.RunAll();
+        EXPECT_EQ("server.example", calls.favourites.front());
+        EXPECT_EQ(c.line, LastLine());
+        EXPECT_EQ("T3950T396", lobby.chat.lines()[5].text);
+    }
+    // The local network's silence only means nobody hosts there.
+    lobby.OpenProvider(network.ListProviders().at(0).id);
+    lobby.RefreshGames();
+    worker.RunAll();
+    EXPECT_EQ("T3950T396", LastLine());
+}
+
+TEST_F(LobbyPhaseTest, TheHostIsToldWhereOthersCanJoin) {
+    lobby.HostGame("duel.msn", Duel());
+    worker.RunAll();
+    EXPECT_EQ("T435", LastLine());  // no router forwarded a port
+    // A router that answers late is heard at a player-list refresh, once.
+    calls.publicAddress = "203.0.113.1:27640";
+    calls.players = {Bytes(kPlayerInfoSize, 0)};
+    for (int i = 0; i < 2; ++i) {
+        lobby.RefreshLobbyPlayers();
+        worker.RunAll();
+    }
+    EXPECT_EQ("T434203.0.113.1:27640", LastLine());
+    EXPECT_EQ("T435", lobby.chat.lines()[5].text);
+
+    lobby.LeaveGame();
+    worker.RunAll();
+    lobby.HostGame("duel.msn", Duel());
+    worker.RunAll();
+    EXPECT_EQ("T434203.0.113.1:27640", LastLine());
 }
 
 }  // namespace
