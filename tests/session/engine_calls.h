@@ -1,5 +1,6 @@
-// A session engine of this process behind the front end's session calls, so that a test runs
-// several lobbies in one process, each on an engine of its own.
+// Session calls that pass every call on to another object with the same calls: a session engine
+// of this process (EngineCalls), so that a test runs several lobbies in one process, each on an
+// engine of its own, or other session calls that a test double watches (RecordingCalls).
 #pragma once
 
 #include "net/session_calls.h"
@@ -7,42 +8,45 @@
 
 namespace altavex::testing {
 
-class EngineCalls final : public SessionCalls {
+template <class Target>
+class ForwardingCalls : public SessionCalls {
 public:
-    explicit EngineCalls(SessionEngine& engine) : engine_(engine) {}
+    explicit ForwardingCalls(Target& target) : target_(target) {}
 
     std::int32_t GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) override {
-        return engine_.GetProvider(index, record);
+        return target_.GetProvider(index, record);
     }
     std::int32_t Initialise(std::span<const std::uint8_t, kProviderIdSize> provider) override {
-        return engine_.Initialise(provider);
+        return target_.Initialise(provider);
     }
-    std::int32_t ListSessions(std::span<std::uint8_t> records) override { return engine_.ListSessions(records); }
+    std::int32_t ListSessions(std::span<std::uint8_t> records) override { return target_.ListSessions(records); }
     std::int32_t CreateSession(std::string_view mission, std::string_view name,
                                std::span<std::uint8_t, kNetGameInfoSize> info) override {
-        return engine_.CreateSession(mission, name, info);
+        return target_.CreateSession(mission, name, info);
     }
     std::int32_t JoinSession(std::span<const std::uint8_t, kSessionInfoSize> session,
                              std::span<const std::uint8_t, 64> name) override {
-        return engine_.JoinSession(session, name);
+        return target_.JoinSession(session, name);
     }
     std::int32_t CreatePlayer(std::string_view name, std::span<std::uint8_t, kNetGameInfoSize> info) override {
-        return engine_.CreatePlayer(name, info);
+        return target_.CreatePlayer(name, info);
     }
-    std::int32_t GetPlayers(std::span<std::uint8_t> records) override { return engine_.GetPlayers(records); }
+    std::int32_t GetPlayers(std::span<std::uint8_t> records) override { return target_.GetPlayers(records); }
     std::int32_t SetSessionLong(std::int32_t index, std::int32_t value) override {
-        return engine_.SetSessionLong(index, value);
+        return target_.SetSessionLong(index, value);
     }
-    std::int32_t Send(std::span<const std::uint8_t> message) override { return engine_.Send(message); }
+    std::int32_t Send(std::span<const std::uint8_t> message) override { return target_.Send(message); }
     std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) override {
-        return engine_.Receive(sender, buffer, size);
+        return target_.Receive(sender, buffer, size);
     }
-    std::int32_t SessionHost() override { return engine_.SessionHost(); }
-    void Close() override { engine_.Close(); }
-    void Terminate() override { engine_.Terminate(); }
+    std::int32_t SessionHost() override { return target_.SessionHost(); }
+    void Close() override { target_.Close(); }
+    void Terminate() override { target_.Terminate(); }
 
-private:
-    SessionEngine& engine_;
+protected:
+    Target& target_;
 };
+
+using EngineCalls = ForwardingCalls<SessionEngine>;
 
 }  // namespace altavex::testing
