@@ -227,6 +227,40 @@ void Label::SetAlign(Align align) {
     DropRendering();
 }
 
+void Label::SetHalo(std::optional<Colour> colour) {
+    if (colour == halo_) return;
+    halo_ = colour;
+    DropRendering();
+}
+
+namespace {
+
+// The text drawn over eight copies of itself in the halo's colour, one pixel off in each
+// direction; the surface grows by a pixel on each side.
+SDL_Surface* WithHalo(TTF_Font* font, const std::string& text, Colour ink, Colour halo) {
+    SDL_Surface* inner = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdlColour(ink));
+    SDL_Surface* ring = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdlColour(halo));
+    SDL_Surface* out = inner && ring ? SDL_CreateRGBSurfaceWithFormat(0, inner->w + 2, inner->h + 2, 32,
+                                                                      SDL_PIXELFORMAT_ARGB8888)
+                                     : nullptr;
+    if (out) {
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                SDL_Rect at{1 + dx, 1 + dy, 0, 0};
+                SDL_BlitSurface(ring, nullptr, out, &at);
+            }
+        SDL_Rect at{1, 1, 0, 0};
+        SDL_BlitSurface(inner, nullptr, out, &at);
+    }
+    SDL_FreeSurface(inner);
+    SDL_FreeSurface(ring);
+    return out;
+}
+
+}  // namespace
+
 bool Label::Render() const {
     if (text_.empty()) return false;
     if (!rendered_) {
@@ -242,6 +276,8 @@ bool Label::Render() const {
             for (auto at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
             rendered_ = TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), ToSdlColour(colour_),
                                                        static_cast<Uint32>(std::max(1, Bounds().w)));
+        } else if (halo_) {
+            rendered_ = WithHalo(font, text_, colour_, *halo_);
         } else {
             rendered_ = TTF_RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(colour_));
         }

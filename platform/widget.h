@@ -138,6 +138,10 @@ public:
     bool Opaque() const { return opaque_; }
     void SetWordWrap(bool wrap);
     void SetAlign(Align align);
+    // A one-pixel ring of `colour` around every letter, so that a dark ink reads on a dark ground;
+    // nothing for none.
+    void SetHalo(std::optional<Colour> colour);
+    std::optional<Colour> Halo() const { return halo_; }
     // Where the text is drawn, relative to the label (its lines' extent, placed by the alignment,
     // not cut to the label); empty without text or before the label is under a Gui.
     std::optional<Rect> TextArea() const;
@@ -155,6 +159,7 @@ private:
     bool opaque_ = false;
     bool wrap_ = false;
     Align align_;
+    std::optional<Colour> halo_;
     std::string text_;
     mutable SDL_Surface* rendered_ = nullptr;  // the text drawn once, until it changes
 };

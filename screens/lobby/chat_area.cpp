@@ -21,7 +21,9 @@ void ChatArea::Show() {
     const auto& lines = area_.lobby.chat.lines();
     for (int i = 0; i < L::kChatLines; ++i) {
         lines_[i]->SetText(lines[static_cast<std::size_t>(i)].text);
-        lines_[i]->SetColour(ToColour(lines[static_cast<std::size_t>(i)].colour));
+        const Colour ink = ToColour(lines[static_cast<std::size_t>(i)].colour);
+        lines_[i]->SetColour(ink);
+        lines_[i]->SetHalo(HaloFor(ink));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/widget.h"
 
+#include <optional>
 #include <string>
 
 namespace altavex::lobby_style {
@@ -20,6 +21,14 @@ inline constexpr FontStyle kTitleFont{FontFace::CourierNew, 8.25, true};
 
 inline Colour ToColour(Rgb c) {
     return {c.r, c.g, c.b};
+}
+
+// The lobby's colours are the game's too, so they stay; an ink too dark to read on the black
+// rows (the first colour, pure blue) gets a light ring around its letters.
+inline std::optional<Colour> HaloFor(Colour ink) {
+    const int brightness = (2126 * ink.r + 7152 * ink.g + 722 * ink.b) / 10000;
+    if (brightness >= 40) return std::nullopt;
+    return Colour{160, 160, 160};
 }
 
 // "r,g,b", for the log.

@@ -53,6 +53,7 @@ void PlayerList::Draw() {
             area_.ui.log("Lobby player: " + text + " [" + ColourText(colour) + "]");
         rows_[r]->SetText(text);
         rows_[r]->SetColour(colour);
+        rows_[r]->SetHalo(HaloFor(colour));
         const int nation = std::clamp<int>(own ? s.nation : e.nation, 0, L::kNations - 1);
         flags_[r]->SetPicture(smallFlags_[nation]);
     }

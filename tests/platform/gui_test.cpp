@@ -8,6 +8,7 @@
 
 #include "sdl_video_environment.h"
 
+#include <cstring>
 #include <string>
 
 namespace altavex {
@@ -142,6 +143,32 @@ TEST_F(GuiTest, TextBoxKeepsItsMaximumLengthInCharactersNotBytes) {
     input.Push(InputEvent::Key(kKeyBackspace));
     Run();
     EXPECT_EQ(box.Text(), "\xC3\xA9t");
+}
+
+TEST_F(GuiTest, AHaloRingsTheLettersInItsColour) {
+    const Colour blue{0, 0, 255}, grey{160, 160, 160};
+    Label plain(&background, {0, 200, 100, 20}, FontStyle{}, blue);
+    Label ringed(&background, {0, 240, 100, 20}, FontStyle{}, blue);
+    plain.SetText("Wing");
+    ringed.SetText("Wing");
+    ringed.SetHalo(grey);
+    gui.RedrawIfDirty();
+    SDL_Surface* canvas = gui.Canvas();
+    ASSERT_NE(canvas, nullptr);
+    const auto countGrey = [canvas](int top) {
+        int n = 0;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = 0; x < 100; ++x) {
+                Uint32 pixel = 0;
+                std::memcpy(&pixel, static_cast<Uint8*>(canvas->pixels) + y * canvas->pitch + x * 4, 4);
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(pixel, canvas->format, &r, &g, &b);
+                n += r > 100 && r == g;  // grey, not the blue ink
+            }
+        return n;
+    };
+    EXPECT_EQ(countGrey(200), 0);
+    EXPECT_GT(countGrey(240), 20);
 }
 
 TEST(TimerTest, LateTimerTicksOnceAndARestartBeginsTheCountAnew) {
