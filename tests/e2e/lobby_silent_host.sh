@@ -20,7 +20,7 @@ fi
 
 # ---- where things are: the layout tables of the screens ----
 
-screens="$(dirname "$0")/../../screens"
+screens="$(cd "$(dirname "$0")/../../screens" && pwd)"
 # Button N of a button table: "x y w h".
 #   button_rect FILE TABLE N
 button_rect() {
