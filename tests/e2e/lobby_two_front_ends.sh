@@ -59,19 +59,20 @@ await_log() {
   exit 1
 }
 
+# Each front end runs in a process group of its own with its game and the front end the game
+# starts again; cleanup ends both groups.
 start_front_end() {
   local dir="$1" name="$2"
   cd "$dir"
   ALTAVEX_HOME="$dir" ALTAVEX_LAUNCH_RECORD="$work/$name.rec" ALTAVEX_RETURN_RECORD="$work/$name.ret" \
-    ./frontkor &
+    start_group ./frontkor
   cd - >/dev/null
 }
-bob_pid=""
-trap '[ -n "$bob_pid" ] && kill "$bob_pid" 2>/dev/null; cleanup' EXIT
 DISPLAY="$ann_display" start_front_end "$work/install" Ann
-app_pid=$!
+app_pid="$started"
+started_pid="$app_pid"
 DISPLAY="$bob_display" start_front_end "$work/second" Bob
-bob_pid=$!
+bob_pid="$started"
 ann_window="$(as_ann wait_for_window)"
 bob_window="$(as_bob wait_for_window)"
 

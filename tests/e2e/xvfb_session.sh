@@ -21,9 +21,7 @@ patience=30
 work="$(mktemp -d)"
 # The log the helpers below read; a script with a second installation points it there.
 frontend_log="$work/install/frontend.log"
-xvfb_pids=()
 app_pid=""
-app_group=""
 started_pid=""
 
 fail() {
@@ -31,22 +29,28 @@ fail() {
   exit 1
 }
 
-# Ends the front end's process group (the front end, the game it launched and the front end the
-# game started again) and the display. On a failure it shows what the front end wrote and the end
-# of its log, which is what a failure under load needs to be understood.
+# Every process a script starts runs in a process group of its own (start_group), and cleanup
+# ends each group whole: a front end goes together with the game it launched and the front end
+# the game started again. The display goes last. A signal ends the script through its exit trap
+# too, so that nothing it started outlives it. On a failure it shows what the front end wrote and
+# the end of its log, which is what a failure under load needs to be understood.
+groups=()
+display_groups=()
 cleanup() {
   local status=$?
+  trap - EXIT INT TERM HUP
   gone() { ! kill -0 -- "$1" 2>/dev/null; }
-  # A front end that a script started by itself, outside start_front_end.
+  end_groups() {
+    local group
+    for group in "$@"; do kill -TERM -- "-$group" 2>/dev/null || true; done
+    for group in "$@"; do
+      wait_until 5 "process group $group to end" gone "-$group" 2>/dev/null || kill -KILL -- "-$group" 2>/dev/null || true
+    done
+  }
+  # A front end that a script found by its window, outside the groups (none should be).
   if [ -n "$app_pid" ] && [ "$app_pid" != "$started_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$app_group" ]; then
-    kill -TERM -- "-$app_group" 2>/dev/null || true
-    wait_until 5 "the front end to end" gone "-$app_group" 2>/dev/null || kill -KILL -- "-$app_group" 2>/dev/null || true
-  fi
-  for pid in "${xvfb_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait_until 5 "Xvfb to end" gone "$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-  done
+  end_groups "${groups[@]}"
+  end_groups "${display_groups[@]}"
   if [ "$status" != 0 ] && [ "$status" != 77 ]; then
     if [ -s "$work/output" ]; then
       echo "--- the front end's output"
@@ -64,8 +68,23 @@ cleanup() {
     done
   fi
   rm -rf "$work" 2>/dev/null || true
+  exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Starts a command in the background in a process group of its own, which cleanup ends; leaves
+# its process id, which is also the group's, in $started. Redirect the call to redirect the
+# command.
+start_group() {
+  set -m
+  "$@" &
+  started=$!
+  set +m
+  groups+=("$started")
+}
 
 # Runs a check until it holds; fails after `limit` seconds, saying what it waited for.
 #   wait_until LIMIT DESCRIPTION COMMAND...
@@ -89,10 +108,12 @@ wait_until() {
 # window while the front end starts (or while the game runs between two front ends) made about
 # one connection in fifty fail: the front end then stopped at once with "x11 not available".
 start_display() {
-  local file="$work/display${#xvfb_pids[@]}"
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$file" \
-    >"$work/xvfb${#xvfb_pids[@]}.log" 2>&1 &
-  xvfb_pids+=($!)
+  local file="$work/display${#display_groups[@]}"
+  start_group Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$file" \
+    >"$work/xvfb${#display_groups[@]}.log" 2>&1
+  # The display outlives the front ends: cleanup ends it after them.
+  unset 'groups[-1]'
+  display_groups+=("$started")
   display_known() { [ -s "$file" ]; }
   wait_until "$patience" "Xvfb to start" display_known || return 1
   display=":$(cat "$file")"
@@ -109,12 +130,9 @@ export ALTAVEX_HOME="$work/install"
 # Starts the front end of the installation copy (the working directory), in a process group of
 # its own, with its output kept for the failure report.
 start_front_end() {
-  set -m
-  ./frontkor "$@" >>"$work/output" 2>&1 &
-  app_pid=$!
-  set +m
+  start_group ./frontkor "$@" >>"$work/output" 2>&1
+  app_pid="$started"
   started_pid="$app_pid"
-  app_group="$app_pid"
 }
 
 # ---- the log ----

@@ -188,10 +188,13 @@ TEST_F(LobbySessionTest, AMemberReadingTheStartAfterTheHostHasGoneStartsWithEver
     Join(bob);
     ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return NamedRows(bob.lobby) == 2 && NamedRows(host.lobby) == 2; }));
     host.lobby.Lock();
+    bob.calls.Hold();
     host.lobby.StartGame();
-    // Loopback delivers the host's goodbye well within this; nothing here waits on a timer.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Bob's session has the START and then the host's goodbye; his lobby has read neither yet.
+    ASSERT_TRUE(PumpUntil({}, [&] { return bob.calls.Keeps(static_cast<int>(LobbyMessage::Close)); }));
+    ASSERT_TRUE(bob.calls.Keeps(static_cast<int>(LobbyMessage::Start)));
     bob.lobby.RefreshLobbyPlayers();
+    bob.calls.LetThrough();
     ASSERT_TRUE(PumpUntil({&bob}, [&] { return bob.view.optionString.has_value(); }));
     EXPECT_EQ(2, GetInt32(bob.network.netGameInfo, kNetGamePlayerCount.offset));
 }

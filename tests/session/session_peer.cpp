@@ -1,11 +1,12 @@
 // A lobby of its own process on the shared support library, for the tests that need two
 // programs meeting on loopback and a peer that can be killed.
 //
-//   session_peer host|join NAME DATABASE
+//   session_peer host|join NAME DATABASE [MISSION]
 //
-// Hosts the mission duel.msn, or joins the first game the local network offers, and then ticks
-// its lobby every 20 ms. It says on standard output what happens, one line each:
-//   HOSTING id | JOINED id | JOIN FAILED
+// Hosts MISSION (duel.msn unless named), or joins the first game the local network offers on
+// that mission, and then ticks its lobby every 20 ms. It says on standard output what happens,
+// one line each:
+//   HOSTING id | HOST FAILED | JOINED id | JOIN FAILED
 //   RECV kind sender        a lobby message read
 //   PLAYERS n               the player list has n players now
 //   ENDED kicked|closed     back to browsing
@@ -59,12 +60,13 @@ private:
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: session_peer host|join NAME DATABASE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: session_peer host|join NAME DATABASE [MISSION]\n");
         return 2;
     }
     const std::string role = argv[1];
     const MissionFacts duel{argv[3], "Duel"};
+    const std::string mission = argc == 5 ? argv[4] : "duel.msn";
 
     LibrarySessions library;
     testing::RecordingCalls calls(library);
@@ -79,15 +81,18 @@ int main(int argc, char** argv) {
     lobby.OpenProvider(network.ListProviders().at(0).id);
 
     if (role == "host") {
-        lobby.HostGame("duel.msn", duel);
+        if (lobby.HostGame(mission, duel)) {
+            std::printf("HOST FAILED\n");
+            return 1;
+        }
         std::printf("HOSTING %d\n", lobby.state.networklocalid);
     } else {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         do {
             lobby.RefreshGames();
         } while (lobby.ListedSessions().empty() && std::chrono::steady_clock::now() < deadline);
-        const auto lookup = [&](std::string_view mission) -> std::optional<MissionFacts> {
-            if (mission != "duel.msn") return std::nullopt;
+        const auto lookup = [&](std::string_view name) -> std::optional<MissionFacts> {
+            if (name != mission) return std::nullopt;
             return duel;
         };
         if (lobby.JoinGame(0, lookup) != Lobby::JoinResult::Joined) {
