@@ -129,13 +129,20 @@ KORSUPPORT_API int32_t GetControlName(int32_t input, char* name);
  * ProviderInfo 144, SessionInfo 172, PlayerInfo 40, NetGameInfo 3236 bytes
  * (support/records/network_records.h). Messages are 1 to 263 bytes, reliable and ordered.
  *
- * DPGetProviderList: fills provider `index` (0 the local network, then the favourite servers of
- * support.ini); non-zero while there is one. DPInitialise opens the provider of that 16-byte
- * identifier; callable again after DPTerm. */
+ * DPGetProviderList: fills provider `index` (0 the local network; then "Internet", the internet
+ * game list, when support.ini names a directory broker; then the favourite servers of
+ * support.ini); non-zero while there is one. A provider's 16-byte identifier stays the same
+ * wherever it stands in the list. DPInitialise opens the provider of that identifier; callable
+ * again after DPTerm. */
 KORSUPPORT_API int32_t DPGetProviderList(int32_t index, unsigned char* providerInfo);
 KORSUPPORT_API int32_t DPInitialise(const unsigned char* providerId, int32_t flags);
 /* Fills up to 33 SessionInfo records and returns their number (0 when none answered). */
 KORSUPPORT_API int32_t GetSessionListEx(unsigned char* sessionList, int32_t flags);
+/* Whether the last GetSessionListEx had a problem that the caller should tell the player about
+ * (the internet game list's broker cannot be reached, refused the login, did not hand the list
+ * over in time): 1 with a short English reason in `text`, else 0 and an empty text. The text is
+ * cut to size - 1 bytes and a zero; with a null text or a size below 1 only the result is given. */
+KORSUPPORT_API int32_t DPGetLastListProblem(char* text, int32_t size);
 /* Hosts a session; writes the mission name into the NetGameInfo's mission field. */
 KORSUPPORT_API int32_t CreateSession(const char* mission, const char* name, unsigned char* netGameInfo);
 /* Joins the session of a record from GetSessionListEx; `sessionName` is its 64 name bytes.

@@ -1,5 +1,6 @@
 // The network session calls: one SessionEngine for the process, on the settings of support.ini,
 // which are read again whenever providers are listed or one is opened.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,16 @@ int32_t GetSessionListEx(unsigned char* sessionList, int32_t /*flags*/) {
     if (sessionList == nullptr) return 0;
     return Engine().ListSessions(
         std::span<uint8_t>(sessionList, altavex::kSessionListCapacity * altavex::kSessionInfoSize));
+}
+
+int32_t DPGetLastListProblem(char* text, int32_t size) {
+    const std::string problem = Engine().ListProblem();
+    if (text != nullptr && size > 0) {
+        const std::size_t length = std::min(problem.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(text, problem.data(), length);
+        text[length] = '\0';
+    }
+    return problem.empty() ? 0 : 1;
 }
 
 int32_t CreateSession(const char* mission, const char* name, unsigned char* netGameInfo) {

@@ -31,6 +31,7 @@ NetworkSettings ReadNetworkSettings(const std::filesystem::path& supportIni) {
         const std::string server = ReadProfileString(supportIni, kSection, "favourite" + std::to_string(i), "");
         if (!server.empty()) settings.favourites.push_back(server);
     }
+    settings.directory = ReadDirectorySettings(supportIni, supportIni.parent_path());
     return settings;
 }
 

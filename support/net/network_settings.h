@@ -1,11 +1,13 @@
 // Section [network] of support.ini: ports, the broadcast address, waits, and the favourite
-// servers, each of which is a provider of its own.
+// servers, each of which is a provider of its own; and section [directory].
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/net/directory_settings.h"
 
 namespace altavex {
 
@@ -17,6 +19,7 @@ struct NetworkSettings {
     int joinTimeoutMs = 5000;             // how long a join or a player creation waits for the host
     int peerTimeoutMs = 4000;             // a peer silent this long is gone
     std::vector<std::string> favourites;  // "address" or "address:port", at most 7
+    DirectorySettings directory;          // section [directory]: the internet game list
 };
 
 inline constexpr std::size_t kMaxFavourites = 7;

@@ -2,7 +2,8 @@
 // every player a random identifier, keeps the player list, and relays each member's messages to
 // the others stamped with the sender's identifier as its own connection saw it. Sessions are
 // found by a UDP query (broadcast for the local network, sent straight to a favourite server)
-// that every host answers on the discovery port (support/net/wire.h has both layouts).
+// that every host answers on the discovery port (support/net/wire.h has both layouts), and on
+// its game port too, where a lister of the internet game list asks it (directory_lister.h).
 //
 // A service thread of the engine keeps the ENet host serviced and answers discovery queries
 // while the caller is busy elsewhere (a modal dialog, a sound played to its end), so connections
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -21,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/net/directory_host.h"
 #include "support/net/network_settings.h"
 #include "support/records/network_records.h"
 #include "support/net/wire.h"
@@ -32,6 +35,9 @@ class SessionEngine final {
 public:
     static constexpr std::size_t kMaxMembers = 64;       // connections a host accepts
     static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
+    // The last byte of the "Internet" provider's identifier (the local network's is 0, the
+    // favourites' 1 to 7), the same wherever the provider stands in the list.
+    static constexpr std::uint8_t kInternetProvider = 'I';
 
     explicit SessionEngine(NetworkSettings settings = {});
     ~SessionEngine();
@@ -56,6 +62,12 @@ public:
     std::int32_t SessionHost();
     void Close();
     void Terminate();
+
+    // Why the last listing came out short ("the broker cannot be reached: ..."); empty when it
+    // had no problem.
+    std::string ListProblem() const;
+    // The hosted session's topic on the directory broker; empty when it is not listed there.
+    std::string DirectoryClientId() const;
 
     // Messages dropped: too long, malformed, or arriving at a full queue.
     std::uint64_t DroppedMessages() const;
@@ -84,6 +96,9 @@ private:
     void OnMemberPacket(std::span<const std::uint8_t> packet);
     void OnDisconnect(ENetPeer* peer);
     void AnswerQueries();
+    wire::Bytes AnswerTo(std::uint64_t nonce) const;
+    static int AnswerOnGamePort(ENetHost* host, ENetEvent* event);
+    DirectoryListing CurrentListing() const;
     void BroadcastPlayerList();
     void Relay(std::int32_t sender, std::span<const std::uint8_t> message, const ENetPeer* except);
     void Deliver(std::int32_t sender, wire::Bytes message);
@@ -93,7 +108,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     NetworkSettings settings_;
-    std::optional<std::size_t> provider_;  // 0 local network, 1 to 7 the favourites
+    std::optional<std::size_t> provider_;  // 0 local network, 1 to 7 the favourites, or kInternetProvider
     Role role_ = Role::None;
     ENetHost* enet_ = nullptr;
     ENetPeer* hostPeer_ = nullptr;  // a member's connection to its host
@@ -111,6 +126,8 @@ private:
     std::deque<Message> inbox_;
     std::uint64_t dropped_ = 0;
     std::mt19937_64 random_;
+    std::unique_ptr<DirectoryHost> directoryHost_;  // the hosted session's internet listing
+    std::string listProblem_;
 
     std::thread service_;
     std::atomic<bool> stopService_ = false;
