@@ -68,7 +68,8 @@ struct Listing {
         }
         const Endpoint endpoint = *ParseEndpoint(decoded.listing->address);
         if (asked.contains(Key(endpoint))) return;
-        if (++perAddress[endpoint.address] > kMaxEndpointsPerAddress) {
+        const bool loopback = (endpoint.address >> 24) == 127;  // reaches only this machine
+        if (!loopback && ++perAddress[endpoint.address] > kMaxEndpointsPerAddress) {
             ++crowded;
             return;
         }

@@ -21,7 +21,8 @@ namespace altavex {
 
 inline constexpr std::size_t kMaxListingsConsidered = 10000;
 // A listing set pointing many ports of one address at a machine would make every lister send it
-// that many queries: at most this many endpoints of one address are asked.
+// that many queries: at most this many endpoints of one address are asked (loopback, which
+// reaches only this machine, excepted).
 inline constexpr std::size_t kMaxEndpointsPerAddress = 32;
 
 struct InternetListing {
