@@ -37,18 +37,21 @@ set(ALTAVEX_USES_tools/dataconv base)
 set(ALTAVEX_USES_tools/moviegen tools/artgen base)
 set(ALTAVEX_USES_bench movies platform base support support/net support/records)
 
-# Checks the includes of `layer` (a folder) before `target` is compiled.
+# Checks the includes of `layer` (a folder) before `target` is compiled; a folder that several
+# targets are built from is checked once, before any of them.
 function(altavex_check_layer target layer)
   string(REPLACE "/" "_" name ${layer})
-  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.h ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
-  set(stamp ${CMAKE_BINARY_DIR}/layers/${name}.checked)
-  add_custom_command(
-    OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYER=${layer}
-            "-DALLOWED=${ALTAVEX_USES_${layer}}" "-DKNOWN=${ALTAVEX_LAYERS}" -DSTAMP=${stamp}
-            -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake
-    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
-    COMMENT "Checking the includes of ${layer}/" VERBATIM)
-  add_custom_target(layer_check_${name} DEPENDS ${stamp})
+  if(NOT TARGET layer_check_${name})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.h ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+    set(stamp ${CMAKE_BINARY_DIR}/layers/${name}.checked)
+    add_custom_command(
+      OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DLAYER=${layer}
+              "-DALLOWED=${ALTAVEX_USES_${layer}}" "-DKNOWN=${ALTAVEX_LAYERS}" -DSTAMP=${stamp}
+              -P ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake
+      DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_layer_includes.cmake ${CMAKE_SOURCE_DIR}/cmake/layers.cmake
+      COMMENT "Checking the includes of ${layer}/" VERBATIM)
+    add_custom_target(layer_check_${name} DEPENDS ${stamp})
+  endif()
   add_dependencies(${target} layer_check_${name})
 endfunction()

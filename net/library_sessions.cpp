@@ -98,6 +98,11 @@ std::int32_t LibrarySessions::LastProblem() {
     return DPGetLastListProblem(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
+// Never waits: the user-interface thread gives a join up with it.
+void LibrarySessions::CancelWait() {
+    DPCancelWait();
+}
+
 std::string LibrarySessions::PublicAddress() {
     CheckOffLoopThread();
     std::array<char, 64> address{};

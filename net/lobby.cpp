@@ -212,7 +212,9 @@ void Lobby::RefreshGames(std::string lineAfter) {
                         kLightGrey);
             // A server that was asked by name says why it shows nothing; the local network's
             // silence only means nobody hosts.
-            if (serverOpen_ && listing.problem == KORSUPPORT_PROBLEM_NOT_RESOLVED)
+            if (listing.problem == KORSUPPORT_PROBLEM_NO_DIRECTORY)
+                AddChatLine(view_.Text(lobby_text::kNoDirectory), kLightGrey);
+            else if (serverOpen_ && listing.problem == KORSUPPORT_PROBLEM_NOT_RESOLVED)
                 AddChatLine(view_.Text(lobby_text::kNameNotFound), kLightGrey);
             else if (serverOpen_ && listing.problem == KORSUPPORT_PROBLEM_NO_ANSWER)
                 AddChatLine(view_.Text(lobby_text::kServerSilent), kLightGrey);
@@ -245,7 +247,11 @@ Lobby::JoinResult Lobby::JoinGame(std::size_t listPosition, const MissionLookup&
     SetPhase(LobbyPhase::Joining);
     AddChatLine(view_.Text(lobby_text::kJoiningGame) + game.name + view_.Text(lobby_text::kWaitingEnd), kLightGrey);
     lastJoin_ = JoinResult::Joining;
-    worker_.Ask<bool>([index = game.index](Network& network) { return network.JoinSession(index) != 0; },
+    joinGivenUp_ = std::make_shared<std::atomic<bool>>(false);
+    worker_.Ask<bool>([index = game.index, givenUp = joinGivenUp_](Network& network) {
+                          // Given up while it waited its turn: not started at all.
+                          return !*givenUp && network.JoinSession(index) != 0;
+                      },
                       [this, serial, facts = *facts, mission = game.mission](bool joined) {
                           FinishJoin(serial, facts, mission, joined);
                       });
@@ -255,12 +261,16 @@ Lobby::JoinResult Lobby::JoinGame(std::size_t listPosition, const MissionLookup&
 void Lobby::CancelJoin() {
     if (state.phase != LobbyPhase::Joining) return;
     ++waitSerial_;
+    if (joinGivenUp_) *joinGivenUp_ = true;
+    worker_.CancelWait();
     SetPhase(LobbyPhase::Browsing);
     AddChatLine(view_.Text(lobby_text::kJoinCancelled), kLightGrey);
 }
 
 void Lobby::StopWaiting() {
     ++waitSerial_;
+    if (joinGivenUp_) *joinGivenUp_ = true;
+    if (state.phase == LobbyPhase::Joining) worker_.CancelWait();
     if (Waiting()) SetPhase(state.network == -1 ? LobbyPhase::Browsing : LobbyPhase::Closed);
 }
 

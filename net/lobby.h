@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,7 @@ inline constexpr int kHostNoDatabase = 423, kHostDamagedDatabase = 424, kHostNoS
 inline constexpr int kCreatingGame = 427;
 inline constexpr int kEnterAddress = 428, kAddressPrompt = 429, kBadAddress = 430, kAddressNotKept = 431;
 inline constexpr int kNameNotFound = 432, kServerSilent = 433, kJoinAtAddress = 434, kLocalOnly = 435;
+inline constexpr int kNoDirectory = 436;
 }  // namespace lobby_text
 
 // The seven chat lines, oldest at the top; a long text fills several lines of 63 characters.
@@ -337,8 +339,8 @@ private:
     std::uint64_t sessionSerial_ = 0;
     bool receiving_ = false;
     bool listingPlayers_ = false;
-    // The line that follows the next listing (a closed game's line stands after the games found).
-    std::optional<std::string> afterListing_;
+    // Set when the join in progress is given up, for the worker to see before it starts it.
+    std::shared_ptr<std::atomic<bool>> joinGivenUp_;
     // The latest colour and nation heard from players the list does not show yet: a joining
     // member hears the host's choices before its first refresh lists the host. The next refresh
     // applies them to the rows it lists and forgets the rest, so this holds at most one entry per

@@ -32,6 +32,8 @@ public:
     // The connection providers, at once: they come from the installation's settings, so listing
     // them never waits on the network, and it is safe beside the work under way.
     virtual std::vector<Provider> Providers() = 0;
+    // Gives up the join the worker is waiting in, if it is in one.
+    virtual void CancelWait() {}
 
     // Runs `work` for a value and hands the value to `done` on the loop's thread.
     template <class Result>
@@ -72,6 +74,7 @@ public:
 
     void Submit(Work work, Done done) override;
     std::vector<Provider> Providers() override { return Network(calls_).ListProviders(); }
+    void CancelWait() override { calls_.CancelWait(); }
 
     // True on a worker's own thread; the library's session calls check it in debug builds.
     static bool OnWorkerThread();

@@ -338,7 +338,7 @@ bool TextBox::HandleKey(std::int32_t key) {
     if (key == kKeyEscape) {
         // Escape is a character key for the field, but the window may still want it.
         if (onKeyPress) onKeyPress(key);
-        return false;
+        return onEscape && onEscape();
     }
     return Widget::HandleKey(key);
 }

@@ -175,6 +175,8 @@ public:
     const std::string& Text() const { return text_; }
     void SetMaxLength(std::size_t characters) { maxLength_ = characters; }
     std::function<void(std::int32_t charCode)> onKeyPress;
+    // Escape, after onKeyPress: true when the field acted on it, so that the window does not too.
+    std::function<bool()> onEscape;
     std::function<void()> onChange;
     std::function<void()> onFocusLost;
 

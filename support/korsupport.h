@@ -129,9 +129,11 @@ KORSUPPORT_API int32_t GetControlName(int32_t input, char* name);
  * ProviderInfo 144, SessionInfo 172, PlayerInfo 40, NetGameInfo 3236 bytes
  * (support/records/network_records.h). Messages are 1 to 263 bytes, reliable and ordered.
  *
- * DPGetProviderList: fills provider `index` (0 the local network, then the favourite servers of
- * support.ini); non-zero while there is one. DPInitialise opens the provider of that 16-byte
- * identifier; callable again after DPTerm. */
+ * DPGetProviderList: fills provider `index` (0 the local network; then "Internet", the internet
+ * game list, when support.ini names a directory broker; then the favourite servers of
+ * support.ini); non-zero while there is one. A provider's 16-byte identifier stays the same
+ * wherever it stands in the list. DPInitialise opens the provider of that identifier; callable
+ * again after DPTerm. */
 KORSUPPORT_API int32_t DPGetProviderList(int32_t index, unsigned char* providerInfo);
 KORSUPPORT_API int32_t DPInitialise(const unsigned char* providerId, int32_t flags);
 /* Fills up to 33 SessionInfo records and returns their number (0 when none answered). */
@@ -162,6 +164,9 @@ KORSUPPORT_API int32_t DPGetSessionHost(void);
 KORSUPPORT_API int32_t DPClose(void);
 /* Leaves the session and closes the provider. */
 KORSUPPORT_API int32_t DPTerm(void);
+/* Gives up a JoinSession that waits for its host on another thread: that call returns 0 within a
+ * moment. Returns 1 at once; a call while no join waits changes nothing. Safe from any thread. */
+KORSUPPORT_API int32_t DPCancelWait(void);
 /* Keeps a server address typed by the player as the first favourite of support.ini (most recent
  * first, at most 7, each server once; the file is replaced whole, crash-safe). The forms are
  * "name", "name:port", "a.b.c.d" and "a.b.c.d:port", the port being the server's discovery
@@ -178,6 +183,8 @@ KORSUPPORT_API int32_t DPAddFavourite(const char* address);
 #define KORSUPPORT_PROBLEM_BAD_ADDRESS 3  /* the address is not a valid server address */
 #define KORSUPPORT_PROBLEM_NOT_WRITTEN 4  /* support.ini could not be written */
 #define KORSUPPORT_PROBLEM_FAILED 5       /* the query could not be sent */
+#define KORSUPPORT_PROBLEM_NO_DIRECTORY 6 /* the internet game list's broker could not be asked
+                                           * (not reached, login refused, list not handed over) */
 KORSUPPORT_API int32_t DPGetLastListProblem(char* text, int32_t size);
 /* While this machine hosts a session and the home router forwards its ports: 1 and
  * "a.b.c.d:port" (the router's outside address and discovery port, what a player outside types);

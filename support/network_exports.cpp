@@ -116,6 +116,11 @@ int32_t DPTerm(void) {
     return 1;
 }
 
+int32_t DPCancelWait(void) {
+    Engine().CancelWait();
+    return 1;
+}
+
 int32_t DPAddFavourite(const char* address) {
     using altavex::FavouriteProblem;
     using altavex::ListProblem;

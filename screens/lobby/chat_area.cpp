@@ -11,6 +11,12 @@ ChatArea::ChatArea(const LobbyArea& area, std::function<void(std::int32_t key)> 
     input_.SetMaxLength(L::kChatInputLength);
     input_.onMouseMove = [this](const MouseArgs&) { area_.onPointer(); };
     input_.onKeyPress = std::move(onKey);
+    // While a join waits, Escape in the chat gives it up instead of asking the quit question.
+    input_.onEscape = [this] {
+        if (area_.lobby.state.phase != LobbyPhase::Joining) return false;
+        area_.giveUpJoin();
+        return true;
+    };
     for (int i = 0; i < L::kChatLines; ++i) {
         lines_[i] = std::make_unique<Label>(&area.screen, L::ChatLine(i), kChatFont, kGrey);
         lines_[i]->onMouseMove = [this](const MouseArgs&) { area_.onPointer(); };

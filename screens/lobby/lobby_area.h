@@ -17,6 +17,8 @@ struct LobbyArea {
     const GameDatabase& database;
     // The pointer came over a part of the area: the screen puts out its highlights and help lines.
     std::function<void()> onPointer;
+    // Gives up the join that waits.
+    std::function<void()> giveUpJoin = [] {};
 
     void Click() const { ui.sounds.Play("\\res\\click1.wav", PlayMode::Sync); }
     void Tick() const { ui.sounds.Play("\\res\\highlight.wav", PlayMode::Async); }

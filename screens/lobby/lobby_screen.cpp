@@ -67,7 +67,7 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
              .nextValue = [this](std::size_t option) { lobby_.CycleOptionValue(option); },
              .toggleNation = [this](std::size_t option, int nation) { lobby_.ToggleNationInSet(option, nation); },
              .beforeJoin = [this] { OnNameFocusLost(); }}),
-      chat_({*this, context.ui, lobby_, database_, [this] { OnAreaMouseMove(); }},
+      chat_({*this, context.ui, lobby_, database_, [this] { OnAreaMouseMove(); }, [this] { lobby_.CancelJoin(); }},
             [this](std::int32_t key) { OnChatKey(key); }),
       chatTimer_(context.ui.loop(), kChatTickMs, [this] { lobby_.HandleNextMessage(); }),
       playerTimer_(context.ui.loop(), kPlayerTickMs, [this] { lobby_.RefreshLobbyPlayers(); }),
@@ -468,8 +468,6 @@ void LobbyScreen::Start() {
 // ---- chat and name ----
 
 void LobbyScreen::OnChatKey(std::int32_t key) {
-    // While a join waits, Escape gives it up.
-    if (key == kKeyEscape && lobby_.state.phase == LobbyPhase::Joining) return lobby_.CancelJoin();
     if (key != kEnter || chat_.Input().Text().empty()) return;
     lobby_.SendChat(chat_.Input().Text(), [this] { Click(); });
     chat_.Input().SetText("");

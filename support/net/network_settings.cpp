@@ -39,6 +39,7 @@ NetworkSettings ReadNetworkSettings(const std::filesystem::path& supportIni) {
     std::string mapping = ReadProfileString(supportIni, kSection, "portmapping", "auto");
     settings.portMapping = mapping != "off" && mapping != "OFF" && mapping != "Off";
     settings.mappingLeaseSeconds = ReadNumber(supportIni, "mappinglease", settings.mappingLeaseSeconds, 120, 86400);
+    settings.directory = ReadDirectorySettings(supportIni, supportIni.parent_path());
     return settings;
 }
 

@@ -1,11 +1,13 @@
 // Section [network] of support.ini: ports, the broadcast address, waits, and the favourite
-// servers, each of which is a provider of its own.
+// servers, each of which is a provider of its own; and section [directory].
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/net/directory_settings.h"
 
 namespace altavex {
 
@@ -19,6 +21,7 @@ struct NetworkSettings {
     std::vector<std::string> favourites;  // "host:port", valid and distinct, at most 7
     bool portMapping = true;              // ask the router to forward the ports of a hosted session
     int mappingLeaseSeconds = 3600;       // the lease asked for; renewed before it runs out
+    DirectorySettings directory;          // section [directory]: the internet game list
 };
 
 inline constexpr std::size_t kMaxFavourites = 7;

@@ -15,12 +15,18 @@
 #include <cstring>
 
 #include "support/net/server_address.h"
+#include "base/text_encoding.h"
+#include "support/net/directory_client.h"
+#include "support/net/directory_lister.h"
+
 #include "support/records/byte_codec.h"
 
 namespace altavex {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How often a join in its handshake looks whether it was given up.
+constexpr long long kGiveUpLookMs = 50;
 
 // How often the service thread looks at ENet when nothing arrives: its pings, retransmissions
 // and timeouts run on this tick.
@@ -78,9 +84,24 @@ bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
-std::string ProviderName(const NetworkSettings& settings, std::size_t index) {
-    return index == 0 ? "Local network" : "Server " + settings.favourites[index - 1];
+std::string ProviderName(const NetworkSettings& settings, std::size_t id) {
+    if (id == SessionEngine::kInternetProvider) return "Internet";
+    return id == 0 ? "Local network" : "Server " + settings.favourites[id - 1];
 }
+
+// The identifier byte of the provider at a place of the list: the local network, the internet
+// game list when a broker is named, then the favourites.
+std::optional<std::size_t> ProviderAt(const NetworkSettings& settings, std::size_t place) {
+    const std::size_t favourites = std::min(settings.favourites.size(), kMaxFavourites);
+    if (place == 0) return 0;
+    if (settings.directory.Enabled() && place == 1) return SessionEngine::kInternetProvider;
+    const std::size_t favourite = place - (settings.directory.Enabled() ? 1 : 0);
+    if (favourite > favourites) return std::nullopt;
+    return favourite;
+}
+
+// The engine whose ENet host the service thread is servicing, for the game port's query answers.
+thread_local const SessionEngine* servicing = nullptr;
 
 }  // namespace
 
@@ -100,13 +121,12 @@ void SessionEngine::Configure(NetworkSettings settings) {
 
 std::int32_t SessionEngine::GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) {
     std::lock_guard lock(mutex_);
-    const std::size_t count = 1 + std::min(settings_.favourites.size(), kMaxFavourites);
-    if (index < 0 || static_cast<std::size_t>(index) >= count) return 0;
-    PutText(FieldBytes(record, kProviderName), ProviderName(settings_, static_cast<std::size_t>(index)),
-            TextForm::ZeroPadded);
+    const auto provider = index < 0 ? std::nullopt : ProviderAt(settings_, static_cast<std::size_t>(index));
+    if (!provider) return 0;
+    PutText(FieldBytes(record, kProviderName), ProviderName(settings_, *provider), TextForm::ZeroPadded);
     auto id = FieldBytes(record, kProviderId);
     std::copy(kProviderIdPrefix.begin(), kProviderIdPrefix.end(), id.begin());
-    id.back() = static_cast<std::uint8_t>(index);
+    id.back() = static_cast<std::uint8_t>(*provider);
     return 1;
 }
 
@@ -115,8 +135,9 @@ std::int32_t SessionEngine::Initialise(std::span<const std::uint8_t, kProviderId
     std::lock_guard lock(mutex_);
     provider_.reset();
     const std::size_t index = provider.back();
+    const bool internet = index == kInternetProvider && settings_.directory.Enabled();
     if (!std::equal(kProviderIdPrefix.begin(), kProviderIdPrefix.end(), provider.begin()) ||
-        index > std::min(settings_.favourites.size(), kMaxFavourites))
+        (!internet && index > std::min(settings_.favourites.size(), kMaxFavourites)))
         return 0;
     provider_ = index;
     return 1;
@@ -126,12 +147,23 @@ std::int32_t SessionEngine::ListSessions(std::span<std::uint8_t> records) {
     NetworkSettings settings;
     std::size_t provider = 0;
     std::uint64_t nonce = 0;
+    std::string clientId;
     {
         std::lock_guard lock(mutex_);
         if (!provider_) return 0;
         settings = settings_;
         provider = *provider_;
         nonce = random_();
+        clientId = RandomClientId(random_);
+    }
+    if (provider == kInternetProvider) {
+        InternetListing listing = ListInternetSessions(settings, records, nonce, clientId);
+        const ListProblem problem = !listing.problem.empty() ? ListProblem::NoDirectory
+                                    : listing.count == 0     ? ListProblem::NoAnswer
+                                                             : ListProblem::None;
+        SetLastProblem(problem, listing.problem.empty() && listing.count == 0 ? "no game is listed on the internet"
+                                                                              : std::move(listing.problem));
+        return listing.count;
     }
     const std::size_t capacity = std::min(records.size() / kSessionInfoSize, kSessionListCapacity);
 
@@ -246,6 +278,7 @@ std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::str
         enet_ = CreateEnetHost(&address, kMaxMembers);
     }
     if (enet_ == nullptr) return 0;
+    enet_->intercept = &SessionEngine::AnswerOnGamePort;
 
     discoverySocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int on = 1;
@@ -276,6 +309,8 @@ std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::str
         mapping_ = std::make_unique<PortMapping>(
             std::move(backends), MappingRequest{settings_.discoveryPort, enet_->address.port, settings_.mappingLeaseSeconds});
     }
+    if (settings_.directory.Enabled())
+        directoryHost_ = std::make_unique<DirectoryHost>(settings_.directory, enet_->address.port, CurrentListing(), random_);
     StartService();
     return 1;
 }
@@ -303,13 +338,21 @@ std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionIn
     }
     SetTimeouts(hostPeer_, settings_);
 
-    // The handshake runs here, before the service thread takes over.
+    // The handshake runs here, before the service thread takes over. It looks every so often
+    // whether the caller gave it up, since ENet's wait cannot be woken otherwise.
     const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.joinTimeoutMs);
+    const std::uint64_t wait = ++waitSerial_;
+    waiting_ = true;
     bool connected = false;
     while (hostId_ == 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (cancelledWait_ == wait) break;
         ENetEvent event{};
-        if (left <= 0 || enet_host_service(enet_, &event, static_cast<enet_uint32>(left)) < 0) break;
+        if (left <= 0) break;
+        const int serviced =
+            enet_host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, kGiveUpLookMs)));
+        if (serviced < 0) break;
+        if (serviced == 0) continue;
         if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == hostPeer_) {
             connected = true;
             const wire::Bytes hello = wire::EncodeHello(token);
@@ -332,6 +375,7 @@ std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionIn
             break;
         }
     }
+    waiting_ = false;
     if (role_ != Role::Member) {
         CloseLocked();
         return 0;
@@ -464,6 +508,10 @@ void SessionEngine::SetLastProblem(ListProblem problem, std::string text) {
     lastProblemText_ = std::move(text);
 }
 
+void SessionEngine::CancelWait() {
+    if (waiting_) cancelledWait_ = waitSerial_.load();
+}
+
 void SessionEngine::Terminate() {
     Close();
     std::lock_guard lock(mutex_);
@@ -475,7 +523,19 @@ std::uint64_t SessionEngine::DroppedMessages() const {
     return dropped_;
 }
 
+std::string SessionEngine::LastProblemText() const {
+    std::lock_guard lock(mutex_);
+    return lastProblemText_;
+}
+
+std::string SessionEngine::DirectoryClientId() const {
+    std::lock_guard lock(mutex_);
+    return directoryHost_ ? directoryHost_->ClientId() : std::string();
+}
+
 void SessionEngine::CloseLocked() {
+    // The internet listing goes first, so that nobody is sent to a session that is closing.
+    directoryHost_.reset();
     if (enet_ != nullptr) {
         // The goodbye follows what was sent before it (a START or a CLOSE just before the
         // session ends must arrive). A peer that reads a goodbye drops what it has not yet handed
@@ -559,6 +619,7 @@ void SessionEngine::ServiceLoop(int enetSocket, int discoverySocket) {
 }
 
 void SessionEngine::ServiceLocked() {
+    servicing = this;
     ENetEvent event{};
     while (enet_host_service(enet_, &event, 0) > 0) {
         switch (event.type) {
@@ -581,7 +642,9 @@ void SessionEngine::ServiceLocked() {
                 break;
         }
     }
+    servicing = nullptr;
     if (role_ == Role::Host) AnswerQueries();
+    if (directoryHost_) directoryHost_->Offer(CurrentListing());
     enet_host_flush(enet_);
 }
 
@@ -687,15 +750,47 @@ void SessionEngine::AnswerQueries() {
         if (static_cast<std::size_t>(size) > datagram.size()) continue;
         const auto nonce = wire::DecodeQuery(std::span(datagram.data(), static_cast<std::size_t>(size)));
         if (!nonce) continue;
-        // A querier outside the networks of this machine came through the router: it connects to
-        // the router's forwarded game port, which may differ from the one taken here.
-        std::uint16_t port = enet_->address.port;
-        if (mapping_ != nullptr && !OnLocalNetwork(from.sin_addr, localNetworks_))
-            if (const auto endpoint = mapping_->Public()) port = endpoint->gamePort;
-        const wire::Bytes answer =
-            wire::EncodeAnswer({*nonce, token_, port, !closedToNewPlayers_, sessionName_, sessionMission_});
+        const wire::Bytes answer = AnswerTo(*nonce, from.sin_addr);
         sendto(discoverySocket_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from), fromSize);
     }
+}
+
+wire::Bytes SessionEngine::AnswerTo(std::uint64_t nonce, in_addr from) const {
+    // A querier outside the networks of this machine came through the router: it connects to the
+    // router's forwarded game port, which may differ from the one taken here.
+    std::uint16_t port = enet_->address.port;
+    if (mapping_ != nullptr && !OnLocalNetwork(from, localNetworks_))
+        if (const auto endpoint = mapping_->Public()) port = endpoint->gamePort;
+    return wire::EncodeAnswer({nonce, token_, port, !closedToNewPlayers_, sessionName_, sessionMission_});
+}
+
+// ENet hands every datagram of the game port here first: a discovery query is answered from that
+// port and goes no further; anything else is ENet's.
+int SessionEngine::AnswerOnGamePort(ENetHost* host, ENetEvent* /*event*/) {
+    const auto nonce = wire::DecodeQuery(std::span<const std::uint8_t>(host->receivedData, host->receivedDataLength));
+    if (!nonce) return 0;
+    if (servicing != nullptr && servicing->enet_ == host && servicing->role_ == Role::Host) {
+        in_addr from{};
+        from.s_addr = host->receivedAddress.host;
+        const wire::Bytes answer = servicing->AnswerTo(*nonce, from);
+        ENetBuffer buffer{const_cast<std::uint8_t*>(answer.data()), answer.size()};
+        enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+    }
+    return 1;
+}
+
+DirectoryListing SessionEngine::CurrentListing() const {
+    auto text = [](const wire::SessionText& bytes) {
+        return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                             strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    };
+    DirectoryListing listing;
+    listing.name = text(sessionName_);
+    listing.mission = text(sessionMission_);
+    listing.players = static_cast<int>(players_.size());
+    listing.max = static_cast<int>(kMaxMembers + 1);
+    listing.open = !closedToNewPlayers_;
+    return listing;
 }
 
 void SessionEngine::BroadcastPlayerList() {

@@ -2,7 +2,8 @@
 // every player a random identifier, keeps the player list, and relays each member's messages to
 // the others stamped with the sender's identifier as its own connection saw it. Sessions are
 // found by a UDP query (broadcast for the local network, sent straight to a favourite server)
-// that every host answers on the discovery port (support/net/wire.h has both layouts).
+// that every host answers on the discovery port (support/net/wire.h has both layouts), and on
+// its game port too, where a lister of the internet game list asks it (directory_lister.h).
 //
 // A service thread of the engine keeps the ENet host serviced and answers discovery queries
 // while the caller is busy elsewhere (a modal dialog, a sound played to its end), so connections
@@ -17,6 +18,7 @@
 #include <string>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -24,6 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/net/directory_host.h"
 #include "support/net/network_settings.h"
 #include "support/net/port_mapping.h"
 #include "support/records/network_records.h"
@@ -33,7 +36,15 @@ namespace altavex {
 
 // Why the last listing (or favourite) came to nothing; the values of korsupport.h's
 // KORSUPPORT_PROBLEM_* constants.
-enum class ListProblem : std::int32_t { None = 0, NoAnswer = 1, NotResolved = 2, BadAddress = 3, NotWritten = 4, Failed = 5 };
+enum class ListProblem : std::int32_t {
+    None = 0,
+    NoAnswer = 1,
+    NotResolved = 2,
+    BadAddress = 3,
+    NotWritten = 4,
+    Failed = 5,
+    NoDirectory = 6,  // the internet game list's broker could not be asked
+};
 
 // Its calls are those of the exported DP* functions of korsupport.h, with spans for buffers.
 class SessionEngine final {
@@ -45,6 +56,9 @@ public:
 
     static constexpr std::size_t kMaxMembers = 64;       // connections a host accepts
     static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
+    // The last byte of the "Internet" provider's identifier (the local network's is 0, the
+    // favourites' 1 to 7), the same wherever the provider stands in the list.
+    static constexpr std::uint8_t kInternetProvider = 'I';
 
     explicit SessionEngine(NetworkSettings settings = {});
     ~SessionEngine();
@@ -69,12 +83,18 @@ public:
     std::int32_t SessionHost();
     void Close();
     void Terminate();
+    // Gives up the join under way on another thread: it ends as failed within a moment. A call
+    // while nothing waits changes nothing. Safe from any thread.
+    void CancelWait();
 
     // The router's outside address and ports while a hosted session's ports are forwarded.
     std::optional<PublicEndpoint> PublicAddress() const;
     // Why the last listing found nothing (None when it found sessions), with a text in English.
     ListProblem LastProblem(std::string& text) const;
+    std::string LastProblemText() const;
     void SetLastProblem(ListProblem problem, std::string text);
+    // The hosted session's topic on the directory broker; empty when it is not listed there.
+    std::string DirectoryClientId() const;
 
     // Messages dropped: too long, malformed, or arriving at a full queue.
     std::uint64_t DroppedMessages() const;
@@ -105,6 +125,10 @@ private:
     void OnMemberPacket(std::span<const std::uint8_t> packet);
     void OnDisconnect(ENetPeer* peer);
     void AnswerQueries();
+    // The answer to a discovery query from `from`.
+    wire::Bytes AnswerTo(std::uint64_t nonce, in_addr from) const;
+    static int AnswerOnGamePort(ENetHost* host, ENetEvent* event);
+    DirectoryListing CurrentListing() const;
     void BroadcastPlayerList();
     void Relay(std::int32_t sender, std::span<const std::uint8_t> message, const ENetPeer* except);
     void Deliver(std::int32_t sender, wire::Bytes message);
@@ -114,7 +138,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     NetworkSettings settings_;
-    std::optional<std::size_t> provider_;  // 0 local network, 1 to 7 the favourites
+    std::optional<std::size_t> provider_;  // 0 local network, 1 to 7 the favourites, or kInternetProvider
     Role role_ = Role::None;
     ENetHost* enet_ = nullptr;
     ENetPeer* hostPeer_ = nullptr;  // a member's connection to its host
@@ -132,6 +156,7 @@ private:
     std::deque<Message> inbox_;
     std::uint64_t dropped_ = 0;
     std::mt19937_64 random_;
+    std::unique_ptr<DirectoryHost> directoryHost_;  // the hosted session's internet listing
 
     std::unique_ptr<PortMapping> mapping_;    // while hosting with port mapping on
     std::vector<LocalNetwork> localNetworks_;  // queriers on these reach the host directly
@@ -140,6 +165,9 @@ private:
 
     std::thread service_;
     std::atomic<bool> stopService_ = false;
+    // The join that waits has serial waitSerial_ while waiting_; CancelWait names it.
+    std::atomic<std::uint64_t> waitSerial_ = 0, cancelledWait_ = 0;
+    std::atomic<bool> waiting_ = false;
     int wakeFd_ = -1;
 };
 

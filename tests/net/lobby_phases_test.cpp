@@ -95,11 +95,21 @@ TEST_F(LobbyPhaseTest, AJoinWaitsForTheHostWithoutHoldingTheLobby) {
 
 TEST_F(LobbyPhaseTest, AJoinGivenUpDropsTheLateAnswerAndLeavesTheSession) {
     const int closed = calls.closes;  // opening the provider closed what was open before
+    // Given up before the worker came to it: the join is never started.
     lobby.JoinGame(0, Lookup());
     lobby.CancelJoin();
     EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
     EXPECT_EQ("T422", LastLine());
-    // The host answers after all: the session is left at once and nothing is said in it.
+    worker.RunAll();
+    EXPECT_EQ(closed, calls.closes);
+    EXPECT_TRUE(calls.sent.empty());
+
+    // Given up while the host's answer is on its way: the session is left at once and nothing
+    // is said in it.
+    lobby.JoinGame(0, Lookup());
+    const NetworkWorker::Done answer = worker.RunWorkOnly();
+    lobby.CancelJoin();
+    answer();
     worker.RunAll();
     EXPECT_EQ(LobbyPhase::Browsing, lobby.state.phase);
     EXPECT_EQ(closed + 1, calls.closes);
@@ -264,6 +274,13 @@ TEST_F(LobbyPhaseTest, ATypedServerAddressIsKeptOpenedAndItsSilenceExplained) {
         EXPECT_EQ(c.line, LastLine());
         EXPECT_EQ("T3950T396", lobby.chat.lines()[5].text);
     }
+    // The internet game list that cannot be asked is said whatever the provider.
+    calls.problem = KORSUPPORT_PROBLEM_NO_DIRECTORY;
+    lobby.OpenProvider(network.ListProviders().at(0).id);
+    lobby.RefreshGames();
+    worker.RunAll();
+    EXPECT_EQ("T436", LastLine());
+    calls.problem = KORSUPPORT_PROBLEM_NO_ANSWER;
     // The local network's silence only means nobody hosts there.
     lobby.OpenProvider(network.ListProviders().at(0).id);
     lobby.RefreshGames();

@@ -27,6 +27,13 @@ public:
     void RunAll() {
         while (!queue_.empty()) RunNext();
     }
+    // Runs the oldest piece of work and keeps its answer back, as a network answer on its way.
+    NetworkWorker::Done RunWorkOnly() {
+        auto [work, done] = std::move(queue_.front());
+        queue_.pop_front();
+        work(network_);
+        return done;
+    }
 
 private:
     Network& network_;

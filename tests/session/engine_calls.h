@@ -42,6 +42,7 @@ public:
     std::int32_t SessionHost() override { return target_.SessionHost(); }
     void Close() override { target_.Close(); }
     void Terminate() override { target_.Terminate(); }
+    void CancelWait() override { target_.CancelWait(); }
 
 protected:
     Target& target_;

@@ -1,0 +1,92 @@
+// A hosted session's listing on the directory broker. The host connects with a fresh random
+// client id and publishes its listing, retained, on altavex/v1/sessions/<client id>, with a last
+// will that clears that topic (an empty retained message) when the broker loses the host. The
+// listing follows the session (players, lock) at most once a second, and is cleared when the
+// session closes.
+//
+// The client runs on a thread of its own: it reconnects with growing pauses (1 s to 30 s) and
+// publishes the listing afresh on every connection, so a broker that comes up later, or comes
+// back, still gets it. Reconnecting never blocks: closing the session is never held up by a
+// broker that does not answer.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "support/net/directory_listing.h"
+#include "support/net/directory_settings.h"
+
+struct mosquitto;
+
+namespace altavex {
+
+// When a changed listing goes out: at once when the last one went out a second or more ago,
+// otherwise once that second is over (the caller offers the session's state on every tick).
+class ListingThrottle {
+public:
+    static constexpr std::uint64_t kIntervalMs = 1000;
+
+    bool ShouldPublish(const DirectoryListing& listing, std::uint64_t nowMs) const;
+    void Published(const DirectoryListing& listing, std::uint64_t nowMs);
+    // After a new connection the listing goes out again at once.
+    void Forget() { last_.reset(); }
+
+private:
+    std::optional<DirectoryListing> last_;
+    std::uint64_t lastMs_ = 0;
+};
+
+// The address members reach this host at, for the listing: the router's external address and
+// port when a port mapping has one (MappedGameAddress), else the address this machine reaches
+// the broker from, with the game port. `brokerSocket` is the connection to the broker.
+std::optional<Endpoint> MappedGameAddress();
+std::optional<Endpoint> ListedGameAddress(int brokerSocket, std::uint16_t gamePort);
+
+class DirectoryHost final {
+public:
+    // Starts connecting at once; `listing` is the session as it starts (its address is filled in
+    // here). Looks the broker's name up on the calling thread.
+    DirectoryHost(const DirectorySettings& settings, std::uint16_t gamePort, const DirectoryListing& listing,
+                  std::mt19937_64& random);
+    // Clears the listing (waiting at most a second for the broker to take the clearing) and
+    // disconnects.
+    ~DirectoryHost();
+    DirectoryHost(const DirectoryHost&) = delete;
+    DirectoryHost& operator=(const DirectoryHost&) = delete;
+
+    // The session as it is now; published as the throttle allows.
+    void Offer(const DirectoryListing& listing);
+    const std::string& ClientId() const { return clientId_; }
+
+private:
+    static void OnConnect(struct mosquitto* client, void* self, int code);
+    static void OnPublish(struct mosquitto* client, void* self, int mid);
+    void Run();
+    void PublishLocked();
+    std::uint64_t NowMs() const;
+
+    const std::string clientId_;
+    const std::string topic_;
+    const std::uint16_t gamePort_;
+    struct mosquitto* client_ = nullptr;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    DirectoryListing current_;
+    ListingThrottle throttle_;
+    bool connected_ = false;
+    std::optional<Endpoint> address_;
+    int clearingMid_ = -1;
+    bool cleared_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace altavex
