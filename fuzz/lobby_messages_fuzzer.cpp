@@ -78,7 +78,7 @@ void CheckState(const Lobby& lobby, const testing::FakeSessions& calls) {
         Require(Utf8Characters(line.text) <= ChatPanel::kLineLength, "chat lines fit their width");
     for (const std::vector<std::uint8_t>& sent : calls.sent) {
         Require(!sent.empty() && sent.size() <= kReceiveCapacity, "sent messages fit the session");
-        Require(sent[0] == 0 && sent[1] >= 1 && sent[1] <= 15, "sent messages are lobby messages");
+        Require(sent[0] == 0 && sent[1] >= 1 && sent[1] <= kLastLobbyMessage, "sent messages are lobby messages");
     }
 }
 

@@ -38,6 +38,7 @@ bool IsHostOnly(LobbyMessage kind) {
         case LobbyMessage::HostId:
         case LobbyMessage::PlaneExcludeState:
         case LobbyMessage::ConfigChange:
+        case LobbyMessage::ChatHistory:
             return true;
         default:
             return false;
@@ -335,7 +336,9 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
             SendNation();
             if (LobbyPlayer* own = OwnRow()) own->colour = kColourTable[static_cast<std::size_t>(state.colour)];
             SendText(LobbyMessage::JoinedSession, state.playerName);
-            for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
+            // The welcome follows what was said before this player came, once the host has said
+            // that the history is over.
+            welcomePending_ = true;
         });
 }
 
@@ -445,7 +448,8 @@ void Lobby::LeaveGame(Goodbye goodbye) {
 
 void Lobby::NewSession() {
     ++sessionSerial_;
-    receiving_ = listingPlayers_ = false;
+    receiving_ = listingPlayers_ = welcomePending_ = false;
+    history_.clear();
 }
 
 void Lobby::EndSession() {
@@ -643,6 +647,7 @@ void Lobby::SendBytes(LobbyMessage kind, std::vector<std::uint8_t> body) {
 void Lobby::SendChat(std::string_view line, const std::function<void()>& beforeSending) {
     if (line.empty()) return;
     AddChatLine(state.playerName + ": " + std::string(line), kColourTable[static_cast<std::size_t>(state.colour)]);
+    KeepInHistory(state.colour, state.playerName + ": " + std::string(line));
     if (beforeSending) beforeSending();
     SendText(LobbyMessage::TextMessage, ChatMessageText(state.colour, state.playerName, line));
 }
@@ -704,7 +709,7 @@ void Lobby::HandleNextMessage() {
 void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std::int32_t sessionHost) {
     if (state.mode != 1) return;
     const std::uint8_t code = message[1];
-    if (code < 1 || code > 15) return;
+    if (code < 1 || code > kLastLobbyMessage) return;
     const auto kind = static_cast<LobbyMessage>(code);
     if (IsHostOnly(kind) && !FromHost(sender, sessionHost)) return;
     switch (kind) {
@@ -715,7 +720,7 @@ void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std
         case LobbyMessage::Close:
             return OnClose();
         case LobbyMessage::PingHost:
-            return OnPingHost();
+            return OnPingHost(sender);
         case LobbyMessage::ConfigChange:
             return OnConfigChange();
         case LobbyMessage::UpdateState:
@@ -738,6 +743,8 @@ void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std
             return OnPlaneChange(message, sender);
         case LobbyMessage::PlaneExcludeState:
             return OnPlaneExcludeState(message);
+        case LobbyMessage::ChatHistory:
+            return OnChatHistory(message);
     }
 }
 
@@ -792,8 +799,13 @@ void Lobby::OnClose() {
     RefreshGames(view_.Text(lobby_text::kHostClosed));
 }
 
-void Lobby::OnPingHost() {
+void Lobby::OnPingHost(std::int32_t sender) {
     if (state.host == -1) {
+        // A player who has just joined reads what was said before, then the game's state.
+        for (const HistoryLine& line : history_)
+            SendBytes(LobbyMessage::ChatHistory, ChatHistoryBody(sender, line.colour, line.text));
+        // An empty line ends the history, so that the player knows its welcome comes next.
+        SendBytes(LobbyMessage::ChatHistory, ChatHistoryBody(sender, 0, ""));
         SendUpdateState(state.playerName);
         const auto body = PlaneExcludeBody(database_.aircraftAllowed);
         SendBytes(LobbyMessage::PlaneExcludeState, {body.begin(), body.end()});
@@ -839,6 +851,27 @@ void Lobby::OnTextMessage(const MessageBuffer& message) {
     const ChatMessage chat = ReadChatMessage(message);
     if (chat.colour < 0 || chat.colour >= kColourCount) return;
     AddChatLine(chat.line, kColourTable[static_cast<std::size_t>(chat.colour)]);
+    KeepInHistory(static_cast<int>(chat.colour), chat.line);
+}
+
+void Lobby::KeepInHistory(int colour, std::string line) {
+    history_.push_back({colour, std::move(line)});
+    if (history_.size() > ChatPanel::kLineCount) history_.pop_front();
+}
+
+void Lobby::OnChatHistory(const MessageBuffer& message) {
+    const ChatHistoryLine history = ReadChatHistory(message);
+    if (history.addressee != state.networklocalid || history.chat.colour < 0 || history.chat.colour >= kColourCount)
+        return;
+    if (history.chat.line.empty()) return ShowPendingWelcome();
+    // Marked, so that nobody answers a line said before they came.
+    AddChatLine("\u00B7 " + history.chat.line, kColourTable[static_cast<std::size_t>(history.chat.colour)]);
+}
+
+void Lobby::ShowPendingWelcome() {
+    if (!welcomePending_) return;
+    welcomePending_ = false;
+    for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
 }
 
 void Lobby::OnHostId(const MessageBuffer& message) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -307,7 +308,10 @@ private:
 
     void OnKick(const MessageBuffer& message);
     void OnClose();
-    void OnPingHost();
+    void OnPingHost(std::int32_t sender);
+    void OnChatHistory(const MessageBuffer& message);
+    void KeepInHistory(int colour, std::string line);
+    void ShowPendingWelcome();
     void OnConfigChange();
     void OnUpdateState(const MessageBuffer& message);
     void OnColourChange(const MessageBuffer& message, std::int32_t sender);
@@ -350,6 +354,13 @@ private:
         std::optional<std::int16_t> nation;
     };
     std::map<std::int32_t, UnlistedChoices> unlisted_;
+    // The last chat lines of this game, for a player who joins later (the host sends them).
+    struct HistoryLine {
+        int colour = 0;
+        std::string text;
+    };
+    std::deque<HistoryLine> history_;
+    bool welcomePending_ = false;
 };
 
 }  // namespace altavex

@@ -66,6 +66,22 @@ std::string ChatMessageText(int colour, std::string_view name, std::string_view 
     return NumberText(colour) + std::string(name) + " : " + std::string(line);
 }
 
+std::vector<std::uint8_t> ChatHistoryBody(std::int32_t addressee, int colour, std::string_view line) {
+    std::string text = NumberText(colour) + Utf8ToCp1252(line);
+    text.resize(std::min(text.size(), kMaxTextBody - 4));
+    std::vector<std::uint8_t> body(4 + text.size());
+    PutInt32(body, 0, addressee);
+    std::copy(text.begin(), text.end(), body.begin() + 4);
+    return body;
+}
+
+ChatHistoryLine ReadChatHistory(const MessageBuffer& buffer) {
+    const std::string text = GetText(std::span(buffer).subspan(kBody + 4, kMaxTextBody - 4));
+    const std::string_view view(text);
+    return {GetInt32(std::span(buffer), kBody),
+            {LeadingNumber(view.substr(0, 2)), Cp1252ToUtf8(view.substr(std::min<std::size_t>(2, view.size())))}};
+}
+
 ChatMessage ReadChatMessage(const MessageBuffer& buffer) {
     const std::string text = GetText(std::span(buffer).subspan(kBody, kMaxTextBody));
     const std::string_view view(text);

@@ -41,7 +41,10 @@ enum class LobbyMessage : std::uint8_t {
     JoinedSession = 13,      // a player who has just joined: text, the name
     PlaneChange = 14,        // a player's aircraft
     PlaneExcludeState = 15,  // host: which aircraft may be flown
+    // Beyond the kinds the game's lobbies have always spoken:
+    ChatHistory = 16,  // host: a chat line said before a player joined, for that player only
 };
+inline constexpr std::uint8_t kLastLobbyMessage = 16;
 
 inline constexpr std::size_t kMessageBufferSize = 264;
 inline constexpr std::size_t kReceiveCapacity = 263;
@@ -93,5 +96,14 @@ struct ChatMessage {
     std::string line;      // what follows them, UTF-8
 };
 ChatMessage ReadChatMessage(const MessageBuffer& buffer);
+
+// The CHATHISTORY body: the identifier of the player it is for (4 bytes, little-endian), the
+// colour in the number form, then the line as the chat showed it; cut to what a message holds.
+std::vector<std::uint8_t> ChatHistoryBody(std::int32_t addressee, int colour, std::string_view line);
+struct ChatHistoryLine {
+    std::int32_t addressee = 0;
+    ChatMessage chat;
+};
+ChatHistoryLine ReadChatHistory(const MessageBuffer& buffer);
 
 }  // namespace altavex

@@ -29,6 +29,13 @@ Bytes Text(LobbyMessage kind, std::string_view text) {
     return bytes;
 }
 
+Bytes Message(LobbyMessage kind, const std::vector<std::uint8_t>& body) {
+    Bytes bytes(2 + body.size(), 0);
+    bytes[1] = static_cast<std::uint8_t>(kind);
+    std::copy(body.begin(), body.end(), bytes.begin() + 2);
+    return bytes;
+}
+
 class LobbyPhaseTest : public ::testing::Test {
 protected:
     testing::TempDir dir;
@@ -90,7 +97,44 @@ TEST_F(LobbyPhaseTest, AJoinWaitsForTheHostWithoutHoldingTheLobby) {
     EXPECT_EQ(1, lobby.state.mode);
     EXPECT_EQ(kMe, lobby.state.networklocalid);
     EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), SentKinds());
+}
+
+// A player who joins late reads the game's last chat lines, marked, in their colours, then the
+// welcome; the host sends them to that player alone, and only the host's count.
+TEST_F(LobbyPhaseTest, ALateJoinerReadsTheChatSoFarThenTheWelcome) {
+    // The host: seven lines of its own and of others; a player joins.
+    lobby.HostGame("duel.msn", Duel());
+    worker.RunAll();
+    lobby.SendChat("first");
+    for (int i = 0; i < 7; ++i)
+        Deliver(Text(LobbyMessage::TextMessage, NumberText(i % kColourCount) + "Bob : line " + std::to_string(i)), kOther);
+    calls.sent.clear();
+    Deliver(Text(LobbyMessage::PingHost, ""), 2001);
+    std::vector<int> kinds = SentKinds();
+    ASSERT_EQ(12u, kinds.size());
+    EXPECT_EQ(std::vector<int>(8, 16), std::vector<int>(kinds.begin(), kinds.begin() + 8));  // 7 and the end
+    EXPECT_EQ(6, kinds[8]);  // then the game's state
+    MessageBuffer first{};
+    std::copy(calls.sent[0].begin(), calls.sent[0].end(), first.begin());
+    EXPECT_EQ(2001, ReadChatHistory(first).addressee);
+    EXPECT_EQ("Bob : line 0", ReadChatHistory(first).chat.line);  // "first" fell out of the seven
+
+    // The member.
+    lobby.LeaveGame();
+    worker.RunAll();
+    lobby.JoinGame(0, Lookup());
+    worker.RunAll();
+    const std::int32_t host = calls.host;
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 4, "Ann: before you came")), host);
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kOther, 4, "Ann: not for you")), host);
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 4, "Eve: forged")), kOther);
+    EXPECT_EQ("\u00B7 Ann: before you came", LastLine());
+    EXPECT_EQ(kColourTable[4], lobby.chat.lines().back().colour);
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kOther, 0, "")), host);  // another's end
+    EXPECT_EQ("\u00B7 Ann: before you came", LastLine());
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 0, "")), host);
     EXPECT_EQ("Welcome, pilots", LastLine());
+    EXPECT_EQ("\u00B7 Ann: before you came", lobby.chat.lines()[5].text);
 }
 
 TEST_F(LobbyPhaseTest, AJoinGivenUpDropsTheLateAnswerAndLeavesTheSession) {

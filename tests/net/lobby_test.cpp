@@ -250,9 +250,10 @@ TEST_F(LobbyTest, TheHostAnswersAJoinAndTheHostIdRequest) {
     lobby.state.nation = 2;
     Deliver(Message(LobbyMessage::PingHost), kOther);
     Deliver(Message(LobbyMessage::RequestHostId), kOther);
-    EXPECT_EQ((std::vector<int>{6, 15, 11, 7, 9}), SentKinds());
+    // The end of an empty chat history goes first.
+    EXPECT_EQ((std::vector<int>{16, 6, 15, 11, 7, 9}), SentKinds());
     EXPECT_EQ(Text(LobbyMessage::HostId, " 1234"), calls.LastSent());
-    EXPECT_EQ("Me", std::string(calls.sent[0].begin() + 22, calls.sent[0].begin() + 24));
+    EXPECT_EQ("Me", std::string(calls.sent[1].begin() + 22, calls.sent[1].begin() + 24));
 }
 
 TEST_F(LobbyTest, AChatLineOfOneHundredFiftyCharactersFillsThreeLines) {
@@ -312,6 +313,13 @@ TEST_F(JoinTest, JoiningSendsTheJoinMessagesInOrder) {
     EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), SentKinds());
     EXPECT_EQ(Message(LobbyMessage::ColourChange, ChoiceBody(3, kMe)), calls.sent[2]);
     EXPECT_EQ(Text(LobbyMessage::JoinedSession, "Me"), calls.sent[4]);
+    // The welcome waits for what the host has to say first, up to its game state.
+    EXPECT_NE("Welcome, pilots", LastChatLine(lobby).text);
+    Bytes end(2, 0);
+    end[1] = static_cast<std::uint8_t>(LobbyMessage::ChatHistory);
+    const auto body = ChatHistoryBody(kMe, 0, "");
+    end.insert(end.end(), body.begin(), body.end());
+    Deliver(end, kHost);
     EXPECT_EQ("Welcome, pilots", LastChatLine(lobby).text);
     EXPECT_EQ("duel.msn", GetText(std::span(network.netGameInfo).subspan(kNetGameMission.offset, 64)));
 }

@@ -20,7 +20,8 @@ public:
 
     std::string Text(int number) override { return "T" + std::to_string(number); }
     void WriteNetworkSetting(std::string_view key, int value) override { settings[std::string(key)] = value; }
-    void ChatLineAdded(std::string_view, Rgb) override {}
+    std::vector<std::string> chatLines;  // every line added to the chat, in order
+    void ChatLineAdded(std::string_view text, Rgb) override { chatLines.emplace_back(text); }
     void PlayersChanged() override { events.push_back("players"); }
     void OptionsChanged() override { events.push_back("options"); }
     void OwnNationChanged() override { events.push_back("nation"); }

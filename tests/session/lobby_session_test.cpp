@@ -97,17 +97,17 @@ TEST_F(LobbySessionTest, TheJoinExchangeRunsInItsOrder) {
     Join(member);
 
     ASSERT_TRUE(PumpUntil({&host, &member}, [&] {
-        return member.calls.receivedKinds.size() >= 5 && member.calls.sentKinds.size() >= 6;
+        return member.calls.receivedKinds.size() >= 6 && member.calls.sentKinds.size() >= 6;
     }));
     // The joining lobby: PINGHOST, REQUESTHOSTID, COLOURCHANGE, NATIONCHANGE, JOINEDSESSION.
     const std::vector<int> joinerSent(member.calls.sentKinds.begin(), member.calls.sentKinds.begin() + 5);
     EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), joinerSent);
-    // The host, reading PINGHOST: UPDATESTATE, PLANEEXCLUDESTATE, NATIONCHANGE, COLOURCHANGE;
-    // reading REQUESTHOSTID: HOSTID.
-    EXPECT_EQ((std::vector<int>{6, 15, 11, 7, 9}), host.calls.sentKinds);
+    // The host, reading PINGHOST: the end of an empty chat history, UPDATESTATE,
+    // PLANEEXCLUDESTATE, NATIONCHANGE, COLOURCHANGE; reading REQUESTHOSTID: HOSTID.
+    EXPECT_EQ((std::vector<int>{16, 6, 15, 11, 7, 9}), host.calls.sentKinds);
     // The joiner reads the host's answers in that order and answers the aircraft permissions
     // with its aircraft, the lowest allowed one since 7 is not.
-    EXPECT_EQ((std::vector<int>{6, 15, 11, 7, 9}), member.calls.receivedKinds);
+    EXPECT_EQ((std::vector<int>{16, 6, 15, 11, 7, 9}), member.calls.receivedKinds);
     EXPECT_EQ(14, member.calls.sentKinds.back());
     EXPECT_EQ(0, member.lobby.state.plane);
     EXPECT_EQ(host.lobby.state.networklocalid, member.network.HostId());
@@ -121,6 +121,34 @@ TEST_F(LobbySessionTest, TheJoinExchangeRunsInItsOrder) {
     }
     EXPECT_EQ("Bob T383", host.lobby.chat.lines()[5].text);
     EXPECT_EQ("BobT394T150.", host.lobby.chat.lines()[6].text);
+}
+
+TEST_F(LobbySessionTest, ALateJoinerReadsTheLastSevenLinesInOrderThenTheWelcome) {
+    LobbyParty host("Ann");
+    host.lobby.HostGame("duel.msn", duel);
+    LobbyParty bob("Bob");
+    Join(bob);
+    // Bob is in, welcome and all, before anything is said.
+    ASSERT_TRUE(PumpUntil({&host, &bob}, [&] { return bob.lobby.chat.lines()[6].text == "Welcome to the duel"; }));
+    for (int i = 0; i < 8; ++i) (i % 2 ? host : bob).lobby.SendChat("line " + std::to_string(i));
+    ASSERT_TRUE(PumpUntil({&host, &bob}, [&] {
+        return std::count(host.calls.receivedKinds.begin(), host.calls.receivedKinds.end(), 8) == 4;
+    }));
+    // The last seven chat lines in the order the host's chat showed them.
+    std::vector<std::string> said;
+    for (const std::string& line : host.view.chatLines)
+        if (line.find("line ") != std::string::npos) said.push_back(line);
+    said.erase(said.begin(), said.end() - 7);
+
+    LobbyParty cid("Cid");
+    Join(cid);
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.chat.lines()[6].text == "Welcome to the duel"; }));
+    std::vector<std::string> read;
+    for (const std::string& line : cid.view.chatLines)
+        if (line.rfind("\u00B7 ", 0) == 0) read.push_back(line.substr(std::string("\u00B7 ").size()));
+    EXPECT_EQ(said, read);
+    // Bob, in the game already, hears the history go by but shows none of it.
+    for (const auto& line : bob.lobby.chat.lines()) EXPECT_EQ(line.text.find("\u00B7"), std::string::npos);
 }
 
 TEST_F(LobbySessionTest, ThreeLobbiesChatKickAndShareOptions) {

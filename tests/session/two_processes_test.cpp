@@ -142,7 +142,7 @@ TEST_F(TwoProcessesTest, HostAndMemberMeetAndAForgedKickRemovesNobody) {
     ASSERT_TRUE(host.WaitFor("RECV 14", 10s));
     EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13, 14}), host.ReceivedKinds(6));
     ASSERT_TRUE(member.WaitFor("RECV 9", 10s));
-    EXPECT_EQ((std::vector<int>{6, 15, 11, 7, 9}), member.ReceivedKinds(5));
+    EXPECT_EQ((std::vector<int>{16, 6, 15, 11, 7, 9}), member.ReceivedKinds(6));
     EXPECT_TRUE(member.WaitFor("RECV 6 " + std::to_string(hostId), 0ms));
 
     // A third player, this test itself, forges the host's kick of the member.
