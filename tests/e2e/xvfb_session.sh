@@ -423,7 +423,7 @@ pick_row() {
   xdotool mousemove --window "$1" $(requester_row "$2") click --repeat 2 --delay 80 1
   wait_for_log "^Requester closed" || return 1
   logged_since_mark "^Requester closed with $(regex_of "$3")\$" && return 0
-  echo "the requester closed with '$(grep '^Requester closed' "$frontend_log" | tail -n1)', not with '$3'" >&2
+  echo "the requester closed with '$(sed -n 's/^Requester closed with //p' "$frontend_log" | tail -n1)', not with '$3'" >&2
   return 1
 }
 
