@@ -13,28 +13,11 @@ peer="${ALTAVEX_SESSION_PEER:?ALTAVEX_SESSION_PEER names the session_peer test p
 for tool in nft import convert compare; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-if ip -o link show 2>/dev/null | grep -v ': lo:' | grep -q . ||
-   [ "$(readlink /proc/self/ns/net)" = "$(readlink /proc/1/ns/net 2>/dev/null)" ]; then
-  fail "this test must run in a network namespace of its own in which only loopback exists"
-fi
+require_loopback_namespace
 
 # ---- where things are: the layout tables of the screens ----
 
-screens="$(cd "$(dirname "$0")/../../screens" && pwd)"
-# Button N of a button table: "x y w h".
-#   button_rect FILE TABLE N
-button_rect() {
-  sed -n "/ $2{{\$/,/^}};/p" "$1" | grep -E '^ *\{\{' | sed -n "$(($3 + 1))p" |
-    sed -E 's/^ *\{\{ *([0-9]+), *([0-9]+), *([0-9]+), *([0-9]+)\}.*/\1 \2 \3 \4/'
-}
-lobby_layout="$screens/lobby_layout.h"
-# A lobby button by its name in LobbyLayout.
-lobby_number() { sed -n "s/^ *$1 = \([0-9]*\),\$/\1/p" "$lobby_layout"; }
-lobby_button() { button_rect "$lobby_layout" kLobbyButtons "$(lobby_number "$1")"; }
-centre_of() { echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))"; }
-is_rect() { [ "$#" = 4 ]; }
-
-read -r -a multiplayer_rect <<<"$(button_rect "$screens/main_menu_layout.h" kMainMenuButtons 1)"
+read -r -a multiplayer_rect <<<"$(button_rect "$sources_dir/screens/main_menu_layout.h" kMainMenuButtons 1)"
 read -r -a leave_rect <<<"$(lobby_button kLeave)"
 read -r -a host_rect <<<"$(lobby_button kHost)"
 read -r -a join_rect <<<"$(lobby_button kJoin)"
@@ -50,8 +33,6 @@ read -r -a refresh <<<"$(centre_of "${refresh_rect[@]}")"
 read -r -a first_row <<<"$(centre_of "${first_row_rect[@]}")"
 # A point of the backdrop between the two lists, where nothing lights.
 quiet=(340 160)
-# The first row of a list requester.
-requester_row=(311 172)
 
 # ---- the installation and the silent host ----
 
@@ -127,7 +108,7 @@ start_front_end
 window="$(wait_for_window)"
 click_then_log "$window" "${multiplayer[@]}" '^Lobby: choosing a provider$' || fail "the multiplayer button did not open the lobby"
 mark_log
-xdotool mousemove --window "$window" "${requester_row[@]}" click --repeat 2 --delay 80 1
+xdotool mousemove --window "$window" $(requester_row 0) click --repeat 2 --delay 80 1
 wait_for_log '^Lobby chat: Welcome to the lobby' || fail "the lobby did not open"
 
 # A fetch waits a while for the answers; should Ann's come too late on a busy machine, the
