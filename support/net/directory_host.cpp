@@ -30,13 +30,11 @@ void ListingThrottle::Published(const DirectoryListing& listing, std::uint64_t n
     lastMs_ = nowMs;
 }
 
-std::optional<Endpoint> MappedGameAddress() {
-    // The router port mapping hands its external address and port over here once it has one.
-    return std::nullopt;
+std::optional<Endpoint> MappedGameAddress(const PublicEndpoint& mapped) {
+    return ParseEndpoint(mapped.address + ":" + std::to_string(mapped.gamePort));
 }
 
-std::optional<Endpoint> ListedGameAddress(int brokerSocket, std::uint16_t gamePort) {
-    if (const auto mapped = MappedGameAddress()) return mapped;
+std::optional<Endpoint> OwnGameAddress(int brokerSocket, std::uint16_t gamePort) {
     sockaddr_storage local{};
     socklen_t size = sizeof local;
     if (brokerSocket < 0 || getsockname(brokerSocket, reinterpret_cast<sockaddr*>(&local), &size) != 0 ||
@@ -95,12 +93,22 @@ DirectoryHost::~DirectoryHost() {
 void DirectoryHost::Offer(const DirectoryListing& listing) {
     std::lock_guard lock(mutex_);
     current_ = listing;
-    if (connected_ && address_) PublishLocked();
+    if (connected_) PublishLocked();
+}
+
+void DirectoryHost::SetMappedAddress(std::optional<Endpoint> mapped) {
+    std::lock_guard lock(mutex_);
+    if (mapped == mapped_) return;
+    mapped_ = mapped;
+    if (connected_) PublishLocked();
 }
 
 void DirectoryHost::PublishLocked() {
+    // Members outside reach the router's forwarded port; without one, this machine itself.
+    const std::optional<Endpoint> address = mapped_ ? mapped_ : ownAddress_;
+    if (!address) return;
     DirectoryListing listing = current_;
-    listing.address = EndpointText(*address_);
+    listing.address = EndpointText(*address);
     const std::uint64_t now = NowMs();
     if (!throttle_.ShouldPublish(listing, now)) return;
     const std::string payload = EncodeListing(listing);
@@ -122,8 +130,8 @@ void DirectoryHost::OnConnect(struct mosquitto* client, void* self, int code) {
     }
     std::lock_guard lock(host.mutex_);
     host.connected_ = true;
-    host.address_ = ListedGameAddress(mosquitto_socket(client), host.gamePort_);
-    if (!host.address_) {
+    host.ownAddress_ = OwnGameAddress(mosquitto_socket(client), host.gamePort_);
+    if (!host.ownAddress_ && !host.mapped_) {
         std::fprintf(stderr, "korsupport: the session is not listed on the internet: no address of this machine\n");
         return;
     }

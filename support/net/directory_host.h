@@ -8,6 +8,11 @@
 // publishes the listing afresh on every connection, so a broker that comes up later, or comes
 // back, still gets it. Reconnecting never blocks: closing the session is never held up by a
 // broker that does not answer.
+//
+// Threads: the engine owns the DirectoryHost and calls Offer and SetMappedAddress with its own
+// mutex held; this object's thread and libmosquitto's callbacks take only this object's mutex
+// and never call back into the engine, so the engine may destroy it (joining the thread) with
+// its mutex held.
 #pragma once
 
 #include <chrono>
@@ -21,6 +26,7 @@
 
 #include "support/net/directory_listing.h"
 #include "support/net/directory_settings.h"
+#include "support/net/port_mapping.h"
 
 struct mosquitto;
 
@@ -42,11 +48,13 @@ private:
     std::uint64_t lastMs_ = 0;
 };
 
-// The address members reach this host at, for the listing: the router's external address and
-// port when a port mapping has one (MappedGameAddress), else the address this machine reaches
-// the broker from, with the game port. `brokerSocket` is the connection to the broker.
-std::optional<Endpoint> MappedGameAddress();
-std::optional<Endpoint> ListedGameAddress(int brokerSocket, std::uint16_t gamePort);
+// Where a member outside reaches a host whose ports the router forwards: the router's external
+// address with the forwarded game port. The lister's direct query goes there, and the host
+// answers it on its game port, through the router, from the address the member then joins.
+std::optional<Endpoint> MappedGameAddress(const PublicEndpoint& mapped);
+// The address this machine reaches the broker from, with the game port: what the listing says
+// when no mapping is in place. `brokerSocket` is the connection to the broker.
+std::optional<Endpoint> OwnGameAddress(int brokerSocket, std::uint16_t gamePort);
 
 class DirectoryHost final {
 public:
@@ -62,6 +70,9 @@ public:
 
     // The session as it is now; published as the throttle allows.
     void Offer(const DirectoryListing& listing);
+    // The router's forwarded game address while a port mapping is in place, nothing otherwise.
+    // The listing says it in place of this machine's own address, as the throttle allows.
+    void SetMappedAddress(std::optional<Endpoint> mapped);
     const std::string& ClientId() const { return clientId_; }
 
 private:
@@ -82,7 +93,8 @@ private:
     DirectoryListing current_;
     ListingThrottle throttle_;
     bool connected_ = false;
-    std::optional<Endpoint> address_;
+    std::optional<Endpoint> ownAddress_;  // as the broker connection shows it
+    std::optional<Endpoint> mapped_;
     int clearingMid_ = -1;
     bool cleared_ = false;
     bool stop_ = false;

@@ -644,7 +644,14 @@ void SessionEngine::ServiceLocked() {
     }
     servicing = nullptr;
     if (role_ == Role::Host) AnswerQueries();
-    if (directoryHost_) directoryHost_->Offer(CurrentListing());
+    if (directoryHost_) {
+        // The router may forward the ports only after the listing went out, or stop forwarding
+        // them at a renewal: the listing follows the mapping on every pass. The mapping's thread
+        // and the listing's never call each other or the engine.
+        const auto mapped = mapping_ != nullptr ? mapping_->Public() : std::nullopt;
+        directoryHost_->SetMappedAddress(mapped ? MappedGameAddress(*mapped) : std::nullopt);
+        directoryHost_->Offer(CurrentListing());
+    }
     enet_host_flush(enet_);
 }
 

@@ -2,7 +2,8 @@
 // configuration: a host's listing appears retained and a member on "Internet" finds and joins
 // the game; forged listings never show; the ACL keeps a client off another's listing; a killed
 // host's will clears its listing; bridged brokers carry it; a broker that is down or silent
-// gives no games and says why; and the same over TLS with a CA the test makes.
+// gives no games and says why; the same over TLS with a CA the test makes; and a host whose
+// router forwards its ports lists the router's address.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -16,6 +17,8 @@
 
 #include "broker.h"
 #include "support/korsupport.h"
+#include "support/net/directory_client.h"
+#include "support/net/directory_host.h"
 #include "support/net/directory_listing.h"
 #include "support/net/session_engine.h"
 #include "support/records/byte_codec.h"
@@ -324,6 +327,42 @@ TEST_F(BrokerTest, TlsWithTheBrokersCertificateChecked) {
     member.Configure(memberSettings);
     EXPECT_EQ(0, member.ListSessions(records));
     EXPECT_EQ("the broker's certificate is not accepted", member.LastProblemText());
+}
+
+TEST_F(BrokerTest, TheListingSaysTheRoutersForwardedGamePortWhileAMappingIsInPlace) {
+    // The router's discovery and game ports differ from this machine's: the listing names the
+    // forwarded game port, where the lister's direct query is answered.
+    const auto mapped = MappedGameAddress(PublicEndpoint{"203.0.113.1", 27640, 27742});
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ("203.0.113.1:27742", EndpointText(*mapped));
+    EXPECT_FALSE(MappedGameAddress(PublicEndpoint{"203.0.113.1", 27640, 0}));
+
+    // The mapping is in place before the broker comes up: the first listing already says it.
+    std::mt19937_64 random(7);
+    DirectorySettings settings;
+    settings.broker = "127.0.0.1:1883";
+    const DirectoryListing session{1, "Ann's duel", "duel.msn", "", 1, 65, true};
+    DirectoryHost host(settings, 27641, session, random);
+    host.SetMappedAddress(mapped);
+    const std::string topic = SessionsTopic(host.ClientId());
+    Broker broker(Shipped("directory"), "mosquitto.conf", kPort);
+    std::vector<std::string> seen;
+    // Offered on every look, as the engine's service passes do.
+    auto listedAs = [&](const std::string& address) {
+        host.Offer(session);
+        const auto listing = ListingOn(kPort, topic);
+        if (listing && (seen.empty() || seen.back() != listing->address)) seen.push_back(listing->address);
+        return listing && listing->address == address;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return listedAs("203.0.113.1:27742"); }, 10s));
+    EXPECT_EQ(std::vector<std::string>{"203.0.113.1:27742"}, seen);
+
+    // The mapping is lost at a renewal: back to this machine's own address and game port.
+    host.SetMappedAddress(std::nullopt);
+    EXPECT_TRUE(WaitUntil([&] { return listedAs("127.0.0.1:27641"); }, 5s));
+    // It comes back on another port.
+    host.SetMappedAddress(ParseEndpoint("203.0.113.1:27843"));
+    EXPECT_TRUE(WaitUntil([&] { return listedAs("203.0.113.1:27843"); }, 5s));
 }
 
 }  // namespace

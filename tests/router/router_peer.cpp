@@ -3,6 +3,7 @@
 //   router_peer host            hosts a session on the local network provider
 //   router_peer join ADDRESS    keeps ADDRESS as a favourite, lists its server and joins the first game
 //   router_peer list ADDRESS    keeps ADDRESS as a favourite and lists its server
+//   router_peer join-internet   lists the internet game list of [directory] and joins the first game
 //   router_peer stun PORT       answers STUN binding requests with the sender's address
 //
 // It says on standard output what happens, one line each:
@@ -99,8 +100,10 @@ int Host() {
     return Run();
 }
 
+// With no address, the internet game list: the provider after the local network when support.ini
+// names a broker.
 int Join(const char* address, bool join) {
-    if (DPAddFavourite(address) == 0) {
+    if (address != nullptr && DPAddFavourite(address) == 0) {
         char why[256] = {};
         std::printf("FAVOURITE REFUSED problem=%d %s\n", DPGetLastListProblem(why, sizeof why), why);
         return 1;
@@ -166,7 +169,8 @@ int main(int argc, char** argv) {
     const std::string role = argc > 1 ? argv[1] : "";
     if (role == "host" && argc == 2) return Host();
     if ((role == "join" || role == "list") && argc == 3) return Join(argv[2], role == "join");
+    if (role == "join-internet" && argc == 2) return Join(nullptr, true);
     if (role == "stun" && argc == 3) return Stun(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: router_peer host | join ADDRESS | list ADDRESS | stun PORT\n");
+    std::fprintf(stderr, "usage: router_peer host | join ADDRESS | list ADDRESS | join-internet | stun PORT\n");
     return 2;
 }

@@ -6,11 +6,14 @@
 # The router is this script's own namespace (run under `unshare -n -m`): nftables masquerades the
 # home network out of wan0 and miniupnpd offers UPnP IGD and NAT-PMP to the home network only.
 # miniupnpd learns its outside address from a STUN responder in inet (it calls documentation
-# addresses reserved otherwise). Usage: router_test.sh ROUTER_PEER
+# addresses reserved otherwise). A directory broker in inet carries the internet game list: a
+# second member outside finds the host there, at the router's forwarded game port, and joins.
+# Usage: router_test.sh ROUTER_PEER DIRECTORY_CONFIG_FOLDER
 set -euo pipefail
 
 peer="$1"
-for tool in nft miniupnpd upnpc ip; do
+directory_config="$2"
+for tool in nft miniupnpd upnpc ip mosquitto mosquitto_sub; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -92,11 +95,21 @@ ip netns exec inet "$peer" stun 3478 > "$work/stun.log" 2>&1 &
 pids+=($!)
 wait_for "$work/stun.log" "^STUN READY"
 
-# Each end has an installation folder of its own; support.ini holds its network settings.
-mkdir -p "$work/host" "$work/member" "$work/local"
-printf '[network]\r\nlistwait=1000\r\n' > "$work/host/support.ini"
-cp "$work/host/support.ini" "$work/member/support.ini"
-cp "$work/host/support.ini" "$work/local/support.ini"
+# The directory broker, from the shipped configuration; it drops root for its own user, which
+# must read that folder.
+cp -r "$directory_config" "$work/broker"
+chmod -R a+rX "$work"
+(cd "$work/broker" && exec ip netns exec inet mosquitto -c mosquitto.conf) > "$work/broker.log" 2>&1 &
+pids+=($!)
+wait_for "$work/broker.log" "Opening ipv4 listen socket on port 1883"
+
+# Each end has an installation folder of its own; support.ini holds its network settings. The
+# host and the member outside that uses the internet game list name the broker.
+mkdir -p "$work/host" "$work/member" "$work/local" "$work/outside"
+printf '[network]\r\nlistwait=1000\r\n' > "$work/member/support.ini"
+cp "$work/member/support.ini" "$work/local/support.ini"
+printf '[network]\r\nlistwait=1000\r\n[directory]\r\nbroker=203.0.113.2:1883\r\n' > "$work/host/support.ini"
+cp "$work/host/support.ini" "$work/outside/support.ini"
 
 miniupnpd_pid=""
 start_router() {  # upnp=yes|no
@@ -149,13 +162,24 @@ start_peer() {  # name namespace args...
   eval "${name//-/_}_in=$fd"
 }
 
+# Waits until the broker holds a listing with ADDRESS, at most 20 s.
+wait_listed() {  # address
+  for _ in $(seq 10); do
+    ip netns exec inet mosquitto_sub -h 203.0.113.2 -t 'altavex/v1/sessions/+' --retained-only -C 1 -W 2 \
+      > "$work/listing.log" 2>&1 || true
+    grep -qF "\"address\":\"$1\"" "$work/listing.log" && return 0
+  done
+  fail "the broker does not list $1: $(cat "$work/listing.log")"
+}
+
 say() {  # name command
   local var="${1//-/_}_in"
   echo "$2" >&"${!var}"
 }
 
-# One round: the member outside joins through the router and messages pass both ways; after
-# the host closes, the router forwards nothing and the server no longer answers.
+# One round: a member outside joins through the router by the typed address, another through
+# the internet game list, and messages pass both ways; after the host closes, the router
+# forwards nothing and the server no longer answers.
 round() {  # name expected-game-port
   local name="$1" game_port="$2"
   start_peer "host-$name" home host
@@ -171,16 +195,26 @@ round() {  # name expected-game-port
   start_peer "member-$name" inet join 203.0.113.1:27640
   wait_for "$work/member-$name.log" "^(JOINED|JOIN FAILED)"
   grep -q "^JOINED" "$work/member-$name.log" || fail "$name: the member did not join"
+  # The listing names the router's address and forwarded game port, not the home address.
+  wait_listed "203.0.113.1:$game_port"
+  start_peer "outside-$name" inet join-internet
+  wait_for "$work/outside-$name.log" "^(JOINED|JOIN FAILED)"
+  grep -q "^JOINED" "$work/outside-$name.log" || fail "$name: the member on the internet game list did not join"
   say "member-$name" "send from-outside"
   wait_for "$work/host-$name.log" "^RECV from-outside"
+  say "outside-$name" "send from-the-list"
+  wait_for "$work/host-$name.log" "^RECV from-the-list"
   say "host-$name" "send from-home"
   wait_for "$work/member-$name.log" "^RECV from-home"
+  wait_for "$work/outside-$name.log" "^RECV from-home"
 
   say "host-$name" quit
   wait_for "$work/host-$name.log" "^CLOSED"
   [ -z "$(forwarded)" ] || fail "$name: the mapping is still there after the host closed"
-  say "member-$name" quit
-  wait_for "$work/member-$name.log" "^CLOSED"
+  for member in member outside; do
+    say "$member-$name" quit
+    wait_for "$work/$member-$name.log" "^CLOSED"
+  done
   ALTAVEX_HOME="$work/member" ip netns exec inet "$peer" list 203.0.113.1:27640 > "$work/gone-$name.log" 2>&1
   grep -q "^LIST 0 problem=1 " "$work/gone-$name.log" || fail "$name: the closed session still answers"
   echo "ok: $name"
