@@ -156,14 +156,17 @@ void Lobby::OpenServerAddress(std::string typed) {
             return kept;
         },
         [this](Kept kept) {
-            if (kept.opened) return;
-            AddChatLine(view_.Text(kept.problem == KORSUPPORT_PROBLEM_NOT_WRITTEN ? lobby_text::kAddressNotKept
-                                                                                  : lobby_text::kBadAddress),
-                        kLightGrey);
+            if (!kept.opened) {
+                AddChatLine(view_.Text(kept.problem == KORSUPPORT_PROBLEM_NOT_WRITTEN ? lobby_text::kAddressNotKept
+                                                                                      : lobby_text::kBadAddress),
+                            kLightGrey);
+                return view_.ProviderRefused();
+            }
+            state.network = -1;
+            serverOpen_ = true;
+            if (state.phase == LobbyPhase::Closed) SetPhase(LobbyPhase::Browsing);
+            RefreshGames();
         });
-    state.network = -1;
-    serverOpen_ = true;
-    if (state.phase == LobbyPhase::Closed) SetPhase(LobbyPhase::Browsing);
 }
 
 void Lobby::CloseNetwork() {

@@ -144,6 +144,8 @@ public:
     virtual void PhaseChanged() {}
     // A listing came back: the games on offer changed.
     virtual void GamesChanged() {}
+    // The server address the player typed was refused: nothing is open; ask again.
+    virtual void ProviderRefused() {}
     // Something the player must read and acknowledge (a join or a host that failed).
     virtual void Tell(const std::string& message) { (void)message; }
     // Back to browsing after a KICK or a CLOSE; the lobby fetches the games again itself.
@@ -210,8 +212,9 @@ public:
     // Opens a provider in place of the one open before; `server` for a favourite server, whose
     // silence or unknown name the chat reports.
     void OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider, bool server = false);
-    // Keeps an address the player typed as the first favourite server and opens it; an address
-    // the library refuses gets a chat line that says why.
+    // Keeps an address the player typed as the first favourite server, opens it and lists its
+    // games; an address the library refuses gets a chat line that says why, and the view is
+    // asked for another provider.
     void OpenServerAddress(std::string typed);
     // Shuts the network down: no provider is open any more.
     void CloseNetwork();

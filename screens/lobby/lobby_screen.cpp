@@ -333,6 +333,14 @@ bool LobbyScreen::EnterServerAddress() {
     return true;
 }
 
+void LobbyScreen::ProviderRefused() {
+    // Nothing is open: another choice, or back to the main menu.
+    if (ChooseProvider())
+        lobby_.RefreshGames();
+    else
+        BackToMainMenu(true);
+}
+
 void LobbyScreen::GamesChanged() {
     list_.Unselect();
     list_.Deselect();

@@ -123,6 +123,7 @@ private:
     void OwnColourChanged() override;
     void PhaseChanged() override;
     void GamesChanged() override;
+    void ProviderRefused() override;
     void Tell(const std::string& message) override;
     void SessionEnded(SessionEnd how) override;
     void GameStarting(const std::string& optionString, const NetGameInfoBytes& info) override;

@@ -303,6 +303,7 @@ TEST_F(LobbyPhaseTest, ATypedServerAddressIsKeptOpenedAndItsSilenceExplained) {
     worker.RunAll();
     EXPECT_EQ("T430", LastLine());
     EXPECT_TRUE(calls.favourites.empty());
+    EXPECT_TRUE(view.providerRefused);  // the player chooses again
 
     struct Case {
         std::int32_t problem;
@@ -312,7 +313,6 @@ TEST_F(LobbyPhaseTest, ATypedServerAddressIsKeptOpenedAndItsSilenceExplained) {
         calls.sessions.clear();
         calls.problem = c.problem;
         lobby.OpenServerAddress("server.example");
-        lobby.RefreshGames();
         worker.RunAll();
         EXPECT_EQ("server.example", calls.favourites.front());
         EXPECT_EQ(c.line, LastLine());

@@ -27,6 +27,8 @@ public:
     void OwnNationChanged() override { events.push_back("nation"); }
     void OwnAircraftChanged() override { events.push_back("aircraft"); }
     void Tell(const std::string& message) override { told.push_back(message); }
+    bool providerRefused = false;
+    void ProviderRefused() override { providerRefused = true; }
     void SessionEnded(SessionEnd how) override { ended = how; }
     void GameStarting(const std::string& options, const NetGameInfoBytes&) override { optionString = options; }
 };
