@@ -75,7 +75,7 @@ double ThreadCpuSeconds() {
 
 // Publishes the forged listings, retained, each under a topic of its own, and waits for the broker
 // to take them all.
-void Seed(int count) {
+void PublishListings(int count) {
     struct State {
         int acknowledged = 0;
     } state;
@@ -124,7 +124,7 @@ Figures List(SessionEngine& engine) {
 
 int main() {
     mosquitto_lib_init();
-    // The shipped configuration without its ACL, so that one client may seed every listing.
+    // The shipped configuration without its ACL, so that one client may publish every listing.
     const auto folder = std::filesystem::temp_directory_path() / ("altavex-directory-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ifstream shipped(std::string(ALTAVEX_DIRECTORY_CONFIG) + "/mosquitto.conf");
@@ -152,7 +152,7 @@ int main() {
         host->CreatePlayer("Ann", info);
         hosts.push_back(std::move(host));
     }
-    Seed(kListings - kHosts);
+    PublishListings(kListings - kHosts);
 
     SessionEngine lister(Settings(27720));
     lister.Initialise(Provider(lister, 0));
