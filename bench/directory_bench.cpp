@@ -79,7 +79,7 @@ void PublishListings(int count) {
     struct State {
         int acknowledged = 0;
     } state;
-    struct mosquitto* client = mosquitto_new("avxbenchseed", true, &state);
+    struct mosquitto* client = mosquitto_new("avxbenchfill", true, &state);
     mosquitto_publish_callback_set(client, [](struct mosquitto*, void* user, int) {
         ++static_cast<State*>(user)->acknowledged;
     });
