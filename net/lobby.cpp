@@ -279,10 +279,9 @@ void Lobby::StopWaiting() {
 }
 
 void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const std::string& mission, bool joined) {
-    const auto leave = [](Network& network) { network.LeaveSession(); };
     if (serial != waitSerial_) {
         // Given up meanwhile: a session that took us in after all is left at once.
-        if (joined) worker_.Submit(leave);
+        if (joined) LeaveSession();
         return;
     }
     if (!joined) {
@@ -294,7 +293,7 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
     }
     if (!LoadGameDatabaseFile(database_, facts.database, language_, view_.Text(lobby_text::kEmptyWelcome)).loaded()) {
         // Not staying in a session this lobby does not show.
-        worker_.Submit(leave);
+        LeaveSession();
         lastJoin_ = JoinResult::CannotJoin;
         SetPhase(LobbyPhase::Browsing);
         view_.Tell(view_.Text(lobby_text::kCannotJoin));
@@ -314,9 +313,9 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
             if (!created.ok) network.LeaveSession();
             return created;
         },
-        [this, serial, title = facts.title, leave](Created created) {
+        [this, serial, title = facts.title](Created created) {
             if (serial != waitSerial_) {
-                if (created.ok) worker_.Submit(leave);
+                if (created.ok) LeaveSession();
                 return;
             }
             if (!created.ok) {
@@ -380,7 +379,7 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
         [this, serial](Hosted hosted) {
             if (serial != waitSerial_) {
                 if (hosted.outcome == Network::HostOutcome::Hosted)
-                    worker_.Submit([](Network& network) { network.LeaveSession(); });
+                    LeaveSession();
                 return;
             }
             if (hosted.outcome != Network::HostOutcome::Hosted) {
@@ -445,7 +444,7 @@ void Lobby::LeaveGame(Goodbye goodbye) {
         default:
             return;
     }
-    if (state.network == -1) worker_.Submit([](Network& network) { network.LeaveSession(); });
+    if (state.network == -1) LeaveSession();
     EndSession();
 }
 
@@ -639,6 +638,10 @@ void Lobby::ClearPlayerRows() {
 
 // ---- sending ----
 
+void Lobby::LeaveSession() {
+    worker_.Submit([](Network& network) { network.LeaveSession(); });
+}
+
 void Lobby::SendText(LobbyMessage kind, std::string text) {
     worker_.Submit([kind, text = std::move(text)](Network& network) { network.SendTextMessage(kind, text); });
 }
@@ -787,7 +790,7 @@ void Lobby::KeepAllowedAircraft() {
 void Lobby::OnKick(const MessageBuffer& message) {
     const long long named = LeadingNumber(ReadTextBody(message));
     if (named != state.networklocalid) return;
-    worker_.Submit([](Network& network) { network.LeaveSession(); });
+    LeaveSession();
     EndSession();
     AddChatLine(view_.Text(lobby_text::kKicked), kLightGrey);
     view_.SessionEnded(LobbyView::SessionEnd::Kicked);
@@ -795,7 +798,7 @@ void Lobby::OnKick(const MessageBuffer& message) {
 }
 
 void Lobby::OnClose() {
-    worker_.Submit([](Network& network) { network.LeaveSession(); });
+    LeaveSession();
     EndSession();
     view_.SessionEnded(LobbyView::SessionEnd::Closed);
     // The games are fetched again first, so the closing line stands last in the chat.

@@ -304,6 +304,8 @@ private:
     void FinishJoin(std::uint64_t serial, const MissionFacts& facts, const std::string& mission, bool joined);
     void FinishHost(std::uint64_t serial, std::optional<HostFailure> failure, std::int32_t localId);
     // What the lobby sends: every send is work for the network worker.
+    // Leaves the session the network is in (work for the worker, like every send).
+    void LeaveSession();
     void SendText(LobbyMessage kind, std::string text);
     void SendBytes(LobbyMessage kind, std::vector<std::uint8_t> body);
     // Starts the game as the host's START or its own click says; `sendStart` on the host.
