@@ -39,10 +39,17 @@ bool IsHostOnly(LobbyMessage kind) {
         case LobbyMessage::PlaneExcludeState:
         case LobbyMessage::ConfigChange:
         case LobbyMessage::ChatHistory:
+        case LobbyMessage::ConnectionLost:
             return true;
         default:
             return false;
     }
+}
+
+// What the host's own support library tells it: obeyed only from the host's own identifier,
+// which no member's message can carry.
+bool IsFromOwnLibrary(LobbyMessage kind) {
+    return kind == LobbyMessage::JoinRefused || kind == LobbyMessage::PlayerLost;
 }
 
 }  // namespace
@@ -88,8 +95,9 @@ void Lobby::AddChatLine(std::string_view text, Rgb colour) {
 
 void Lobby::SetPhase(LobbyPhase phase) {
     state.phase = phase;
-    const bool inSession =
-        phase == LobbyPhase::Member || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
+    // A member trying to get back in is still inside its game: its rows and the leave button stay.
+    const bool inSession = phase == LobbyPhase::Member || phase == LobbyPhase::Reconnecting ||
+                           phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
     const bool hosting =
         phase == LobbyPhase::Creating || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
     state.mode = inSession ? 1 : 0;
@@ -248,6 +256,7 @@ Lobby::JoinResult Lobby::JoinGame(std::size_t listPosition, const MissionLookup&
         return JoinResult::CannotJoin;
     }
     const std::uint64_t serial = ++waitSerial_;
+    joinedSession_ = game.index;
     SetPhase(LobbyPhase::Joining);
     AddChatLine(view_.Text(lobby_text::kJoiningGame) + game.name + view_.Text(lobby_text::kWaitingEnd), kLightGrey);
     lastJoin_ = JoinResult::Joining;
@@ -332,16 +341,88 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
             hostId_ = created.hostId;
             ClearPlayerRows();
             SetPhase(LobbyPhase::Member);
-            SendText(LobbyMessage::PingHost, "");
-            SendText(LobbyMessage::RequestHostId, "");
-            SendColour();
-            SendNation();
-            if (LobbyPlayer* own = OwnRow()) own->colour = kColourTable[static_cast<std::size_t>(state.colour)];
-            SendText(LobbyMessage::JoinedSession, state.playerName);
+            Introduce();
             // The welcome follows what was said before this player came, once the host has said
             // that the history is over.
-            welcomePending_ = true;
+            welcomePending_ = historyWanted_ = true;
         });
+}
+
+void Lobby::Introduce() {
+    SendText(LobbyMessage::PingHost, "");
+    SendText(LobbyMessage::RequestHostId, "");
+    SendColour();
+    SendNation();
+    if (LobbyPlayer* own = OwnRow()) own->colour = kColourTable[static_cast<std::size_t>(state.colour)];
+    SendText(LobbyMessage::JoinedSession, state.playerName);
+}
+
+// ---- getting back into a game after the connection to its host was lost ----
+
+void Lobby::OnConnectionLost() {
+    if (state.phase != LobbyPhase::Member) return;
+    // What this session still had to say is gone with it; the next session is the same game.
+    NewSession();
+    const std::uint64_t now = clock_->NowMs();
+    reconnectUntil_ = now + kSeatKeptMs;
+    nextAttemptAt_ = now;
+    SetPhase(LobbyPhase::Reconnecting);
+    AddChatLine(view_.Text(lobby_text::kReconnecting), kLightGrey);
+}
+
+void Lobby::TryReconnect() {
+    if (state.phase != LobbyPhase::Reconnecting || attempting_) return;
+    const std::uint64_t now = clock_->NowMs();
+    if (now >= reconnectUntil_) {
+        // The host kept the seat no longer than this: the game is over for this player.
+        ++waitSerial_;
+        EndSession();
+        view_.SessionEnded(LobbyView::SessionEnd::Closed);
+        RefreshGames(view_.Text(lobby_text::kNotReconnected));
+        return;
+    }
+    if (now < nextAttemptAt_) return;
+    attempting_ = true;
+    const std::uint64_t serial = ++waitSerial_;
+    joinGivenUp_ = std::make_shared<std::atomic<bool>>(false);
+    struct Rejoined {
+        bool ok = false;
+        std::int32_t localId = 0, hostId = 0;
+    };
+    worker_.Ask<Rejoined>(
+        [index = joinedSession_, name = state.playerName, givenUp = joinGivenUp_](Network& network) {
+            Rejoined rejoined;
+            if (*givenUp || network.JoinSession(index) == 0) return rejoined;
+            // The library shows the host the seat it kept, so the identifier comes back as it was.
+            rejoined.ok = network.CreatePlayer(name) != 0;
+            if (!rejoined.ok) {
+                network.LeaveSession();
+                return rejoined;
+            }
+            rejoined.localId = network.LocalId();
+            rejoined.hostId = network.HostId();
+            return rejoined;
+        },
+        [this, serial](Rejoined rejoined) { FinishReconnect(serial, rejoined.ok, rejoined.localId, rejoined.hostId); });
+}
+
+void Lobby::FinishReconnect(std::uint64_t serial, bool ok, std::int32_t localId, std::int32_t hostId) {
+    if (serial != waitSerial_) {
+        if (ok) LeaveSession();
+        return;
+    }
+    attempting_ = false;
+    if (!ok) {
+        nextAttemptAt_ = clock_->NowMs() + kReconnectPauseMs;
+        return;
+    }
+    NewSession();
+    state.networklocalid = localId;
+    if (hostId != 0) hostId_ = hostId;
+    SetPhase(LobbyPhase::Member);
+    Introduce();
+    SendPlane();
+    AddChatLine(view_.Text(lobby_text::kReconnected), kLightGrey);
 }
 
 // ---- hosting ----
@@ -441,6 +522,13 @@ void Lobby::LeaveGame(Goodbye goodbye) {
         case LobbyPhase::Member:
             if (goodbye == Goodbye::Said) SendText(LobbyMessage::LeftSession, state.playerName);
             break;
+        case LobbyPhase::Reconnecting:
+            // An attempt under way is given up; a session it got into after all is left.
+            ++waitSerial_;
+            attempting_ = false;
+            if (joinGivenUp_) *joinGivenUp_ = true;
+            worker_.CancelWait();
+            break;
         default:
             return;
     }
@@ -450,8 +538,10 @@ void Lobby::LeaveGame(Goodbye goodbye) {
 
 void Lobby::NewSession() {
     ++sessionSerial_;
-    receiving_ = listingPlayers_ = welcomePending_ = false;
+    receiving_ = listingPlayers_ = welcomePending_ = historyWanted_ = attempting_ = false;
     history_.clear();
+    lostAt_.clear();
+    lastRows_.clear();
 }
 
 void Lobby::EndSession() {
@@ -471,6 +561,8 @@ void Lobby::Lock() {
         network.SetSessionLong(1, 1);
         network.SetSessionLong(-6, players);
     });
+    // A closed game takes nobody in, not even a player who was away.
+    ForgetAwaySeats();
     SetPhase(LobbyPhase::HostLocked);
     AddChatLine(view_.Text(138), kLightGrey);
 }
@@ -581,6 +673,7 @@ void Lobby::SetPlayerName(std::string_view typed) {
 // ---- the player list ----
 
 void Lobby::RefreshLobbyPlayers() {
+    if (state.phase == LobbyPhase::Reconnecting) return TryReconnect();
     if (state.network == 0 || listingPlayers_) return;
     listingPlayers_ = true;
     struct Listed {
@@ -623,9 +716,74 @@ void Lobby::RefreshLobbyPlayers() {
                 rows.push_back(row);
             }
             unlisted_.clear();
-            state.players = std::move(rows);
+            state.players = state.host == -1 ? HostRows(std::move(rows)) : std::move(rows);
             view_.PlayersChanged();
         });
+}
+
+std::vector<LobbyPlayer> Lobby::HostRows(std::vector<LobbyPlayer> listed) {
+    const std::uint64_t now = clock_->NowMs();
+    for (LobbyPlayer& row : listed) {
+        if (const auto lost = lostAt_.find(row.id); lost != lostAt_.end()) {
+            // Back in its seat: the library gave it its identifier again.
+            lostAt_.erase(lost);
+            AddChatLine(CutAtZero(row.name) + view_.Text(lobby_text::kPlayerBack), kLightGrey);
+        }
+        lastRows_[row.id] = row;
+    }
+    for (auto lost = lostAt_.begin(); lost != lostAt_.end();) {
+        const auto last = lastRows_.find(lost->first);
+        if (now - lost->second >= kSeatKeptMs || last == lastRows_.end()) {
+            if (last != lastRows_.end())
+                AddChatLine(CutAtZero(last->second.name) + " " + view_.Text(lobby_text::kLeft), kLightGrey);
+            lost = lostAt_.erase(lost);
+            continue;
+        }
+        LobbyPlayer away = last->second;
+        away.away = true;
+        listed.push_back(std::move(away));
+        ++lost;
+    }
+    return listed;
+}
+
+void Lobby::ForgetAwaySeats() {
+    lostAt_.clear();
+    const auto gone = std::remove_if(state.players.begin(), state.players.end(), [](const LobbyPlayer& p) { return p.away; });
+    if (gone == state.players.end()) return;
+    state.players.erase(gone, state.players.end());
+    view_.PlayersChanged();
+}
+
+int Lobby::AwayCount() const {
+    return static_cast<int>(
+        std::count_if(state.players.begin(), state.players.end(), [](const LobbyPlayer& p) { return p.away; }));
+}
+
+std::string Lobby::AwayQuestion() {
+    const int away = AwayCount();
+    if (away == 0) return {};
+    return away == 1 ? view_.Text(lobby_text::kOnePlayerAway) : std::to_string(away) + view_.Text(lobby_text::kPlayersAway);
+}
+
+void Lobby::OnPlayerLost(const MessageBuffer& message) {
+    if (state.host != -1) return;
+    const std::int32_t id = GetInt32(message, 2);
+    if (id == 0 || id == state.networklocalid || !lastRows_.contains(id)) return;
+    lostAt_[id] = clock_->NowMs();
+    // The library's list may have dropped the member already: its row comes back as away.
+    state.players = HostRows([&] {
+        std::vector<LobbyPlayer> listed;
+        for (const LobbyPlayer& row : state.players)
+            if (!row.away && row.id != id) listed.push_back(row);
+        return listed;
+    }());
+    view_.PlayersChanged();
+}
+
+void Lobby::OnJoinRefused(const MessageBuffer& message) {
+    if (state.host != -1) return;
+    AddChatLine(ReadTextBody(message) + view_.Text(lobby_text::kRefusedKicked), kLightGrey);
 }
 
 void Lobby::ClearPlayerRows() {
@@ -674,6 +832,14 @@ void Lobby::SendPlane(std::size_t bodySize) {
 void Lobby::Kick(std::int32_t id) {
     if (state.host != -1 || state.mode != 1) return;
     SendText(LobbyMessage::Kick, NumberText(id));
+    // The kick holds: the library refuses the player's address and seat while the game lasts.
+    worker_.Submit([id](Network& network) { network.BanPlayer(id); });
+    if (lostAt_.erase(id) != 0) {
+        const auto gone = std::remove_if(state.players.begin(), state.players.end(),
+                                         [id](const LobbyPlayer& p) { return p.away && p.id == id; });
+        state.players.erase(gone, state.players.end());
+        view_.PlayersChanged();
+    }
 }
 
 void Lobby::SendUpdateState(std::string_view name) {
@@ -687,7 +853,8 @@ void Lobby::SendUpdateState(std::string_view name) {
 // ---- receiving ----
 
 void Lobby::HandleNextMessage() {
-    if (state.mode != 1 || receiving_) return;
+    // The session of a member trying to get back in is gone: nothing is read until it is back.
+    if (state.mode != 1 || state.phase == LobbyPhase::Reconnecting || receiving_) return;
     receiving_ = true;
     struct Received {
         bool lobbyMessage = false;
@@ -718,6 +885,7 @@ void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std
     if (code < 1 || code > kLastLobbyMessage) return;
     const auto kind = static_cast<LobbyMessage>(code);
     if (IsHostOnly(kind) && !FromHost(sender, sessionHost)) return;
+    if (IsFromOwnLibrary(kind) && (state.host != -1 || sender == 0 || sender != state.networklocalid)) return;
     switch (kind) {
         case LobbyMessage::Kick:
             return OnKick(message);
@@ -751,6 +919,12 @@ void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std
             return OnPlaneExcludeState(message);
         case LobbyMessage::ChatHistory:
             return OnChatHistory(message);
+        case LobbyMessage::ConnectionLost:
+            return OnConnectionLost();
+        case LobbyMessage::JoinRefused:
+            return OnJoinRefused(message);
+        case LobbyMessage::PlayerLost:
+            return OnPlayerLost(message);
     }
 }
 
@@ -870,11 +1044,13 @@ void Lobby::OnChatHistory(const MessageBuffer& message) {
     if (history.addressee != state.networklocalid || history.chat.colour < 0 || history.chat.colour >= kColourCount)
         return;
     if (history.chat.line.empty()) return ShowPendingWelcome();
+    if (!historyWanted_) return;
     // Marked, so that nobody answers a line said before they came.
     AddChatLine("\u00B7 " + history.chat.line, kColourTable[static_cast<std::size_t>(history.chat.colour)]);
 }
 
 void Lobby::ShowPendingWelcome() {
+    historyWanted_ = false;
     if (!welcomePending_) return;
     welcomePending_ = false;
     for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "net/game_database.h"
 #include "net/lobby_messages.h"
 #include "net/network.h"
@@ -57,6 +58,8 @@ inline constexpr int kCreatingGame = 427;
 inline constexpr int kEnterAddress = 428, kAddressPrompt = 429, kBadAddress = 430, kAddressNotKept = 431;
 inline constexpr int kNameNotFound = 432, kServerSilent = 433, kJoinAtAddress = 434, kLocalOnly = 435;
 inline constexpr int kNoDirectory = 436;
+inline constexpr int kRefusedKicked = 437, kOnePlayerAway = 438, kPlayersAway = 439;
+inline constexpr int kReconnecting = 440, kReconnected = 441, kNotReconnected = 442, kPlayerBack = 443;
 }  // namespace lobby_text
 
 // The seven chat lines, oldest at the top; a long text fills several lines of 63 characters.
@@ -83,6 +86,8 @@ struct LobbyPlayer {
     std::int32_t id = 0;
     Rgb colour = kNewPlayerColour;
     std::int16_t nation = 0;
+    // On the host: the member's connection was lost and its seat is kept for it a while.
+    bool away = false;
 };
 
 // A game of the last listing that offers itself to join.
@@ -99,6 +104,7 @@ enum class LobbyPhase {
     Joining,     // waiting for a host to take this player in
     Creating,    // waiting for the session and the player of a game hosted here
     Member,      // inside a game another player hosts
+    Reconnecting,  // inside a game whose host can no longer be reached: trying to get back in
     HostOpen,    // hosting a game that new players may join
     HostLocked,  // hosting a game closed to new players: it may start
     Starting,    // the game starts: the network is being shut down
@@ -285,6 +291,19 @@ public:
     // True while a wait on the network is under way (a listing, a join, a game being created).
     bool Waiting() const;
 
+    // How long the host keeps the seat of a member whose connection was lost, and how long such a
+    // member tries to get back in.
+    static constexpr std::uint64_t kSeatKeptMs = 60'000;
+    // The pause between two attempts to get back in.
+    static constexpr std::uint64_t kReconnectPauseMs = 2'000;
+    // The clock the kept seats and the reconnection follow (the system's unless a test sets one).
+    void SetClock(const Clock& clock) { clock_ = &clock; }
+    // On the host: the players whose seats are kept while they are away.
+    int AwayCount() const;
+    // The question the host answers before locking or starting while seats are away; empty when
+    // no seat is away.
+    std::string AwayQuestion();
+
     // Puts the lobby straight into a phase, with the derived fields that go with it: the one place
     // that changes the phase. Tests and the fuzz harness start from a phase this way.
     void SetPhase(LobbyPhase phase);
@@ -328,6 +347,19 @@ private:
     void OnJoinedSession(const MessageBuffer& message);
     void OnPlaneChange(const MessageBuffer& message, std::int32_t sender);
     void OnPlaneExcludeState(const MessageBuffer& message);
+    void OnConnectionLost();
+    void OnJoinRefused(const MessageBuffer& message);
+    void OnPlayerLost(const MessageBuffer& message);
+    // The host's rows from a player listing: the listed players, then the seats kept for players
+    // away; a returning player is greeted, a seat kept too long goes.
+    std::vector<LobbyPlayer> HostRows(std::vector<LobbyPlayer> listed);
+    // Drops the seats kept for players away (the game is locked or starts without them).
+    void ForgetAwaySeats();
+    // One attempt of a member to get back into the game it lost (on the player-list tick).
+    void TryReconnect();
+    void FinishReconnect(std::uint64_t serial, bool ok, std::int32_t localId, std::int32_t hostId);
+    // Sends what a player says on entering a game: the first messages to the host and its choices.
+    void Introduce();
     // The row of `id`, or nothing while the list does not show it yet.
     LobbyPlayer* Row(std::int32_t id);
 
@@ -366,6 +398,20 @@ private:
     };
     std::deque<HistoryLine> history_;
     bool welcomePending_ = false;
+    // A member that got back in after losing its connection reads no history again.
+    bool historyWanted_ = false;
+
+    SystemClock systemClock_;
+    const Clock* clock_ = &systemClock_;
+    // On the host: when each member whose connection was lost was lost, and each player's last
+    // row of this game (the seat a lost member comes back to).
+    std::map<std::int32_t, std::uint64_t> lostAt_;
+    std::map<std::int32_t, LobbyPlayer> lastRows_;
+    // On a member: the session it is in (its place in the session list), and while it tries to
+    // get back in, until when it tries and when it tries next.
+    std::size_t joinedSession_ = 0;
+    std::uint64_t reconnectUntil_ = 0, nextAttemptAt_ = 0;
+    bool attempting_ = false;
 };
 
 }  // namespace altavex

@@ -1,7 +1,7 @@
 // The lobby's messages: one kind byte after a zero byte, then a body laid out per kind.
 //
 //   byte 0      0 (a lobby message)
-//   byte 1      kind, 1 to 15
+//   byte 1      kind, 1 to 19
 //   byte 2..    body: a text (kinds 1, 8, 9, 12, 13; no terminator on the wire, read up to the
 //               first zero byte) or bytes as below
 //
@@ -43,8 +43,13 @@ enum class LobbyMessage : std::uint8_t {
     PlaneExcludeState = 15,  // host: which aircraft may be flown
     // Beyond the kinds the game's lobbies have always spoken:
     ChatHistory = 16,  // host: a chat line said before a player joined, for that player only
+    // Said by the support library itself, never by a player (a player's message carries its
+    // own identifier as sender, so none can pass for these):
+    ConnectionLost = 17,  // to a member, from the host's identifier: the connection to the host was lost
+    JoinRefused = 18,     // to the host, from itself: a kicked player's join was refused; text, its name
+    PlayerLost = 19,      // to the host, from itself: a member's connection was lost; 2-5 its identifier
 };
-inline constexpr std::uint8_t kLastLobbyMessage = 16;
+inline constexpr std::uint8_t kLastLobbyMessage = 19;
 
 inline constexpr std::size_t kMessageBufferSize = 264;
 inline constexpr std::size_t kReceiveCapacity = 263;

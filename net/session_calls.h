@@ -56,6 +56,9 @@ public:
     // Gives up a JoinSession waiting on another thread; never waits itself, so any thread may
     // call it.
     virtual void CancelWait() {}
+    // The host removes a member and refuses its address and its seat for the session's
+    // lifetime; 1 when it was a member of the hosted session.
+    virtual std::int32_t BanPlayer(std::int32_t id) { (void)id; return 0; }
 };
 
 }  // namespace altavex

@@ -42,8 +42,10 @@ std::unique_ptr<NetworkWorker> MakeWorker(EventLoop& loop, SessionCalls& session
     return std::make_unique<ThreadWorker>(sessions, [&loop](NetworkWorker::Done done) { loop.Post(std::move(done)); });
 }
 
+// A member trying to get back into its game still shows it, and its timers drive the attempts.
 bool InSession(LobbyPhase phase) {
-    return phase == LobbyPhase::Member || phase == LobbyPhase::HostOpen || phase == LobbyPhase::HostLocked;
+    return phase == LobbyPhase::Member || phase == LobbyPhase::Reconnecting || phase == LobbyPhase::HostOpen ||
+           phase == LobbyPhase::HostLocked;
 }
 
 }  // namespace
@@ -442,11 +444,20 @@ void LobbyScreen::ChooseAircraft() {
     FocusChat();
 }
 
+bool LobbyScreen::GoOnWithoutAwayPlayers() {
+    const std::string question = lobby_.AwayQuestion();
+    if (question.empty()) return true;
+    const bool yes = context_.dialogs.MessageBox(question, 1, *this) == 0;
+    FocusChat();
+    return yes;
+}
+
 void LobbyScreen::Lock() {
     if (lobby_.state.phase != LobbyPhase::HostOpen) return;
     HideAllHelpLines();
     helpTimer_.Stop();
     Click();
+    if (!GoOnWithoutAwayPlayers()) return;
     lobby_.Lock();
     lockBack_.SetPicture(lockIcon_[3]);
     activeButton_[L::kLock]->SetPicture(lockIcon_[2]);
@@ -470,6 +481,7 @@ void LobbyScreen::ShowLockPictures(bool open) {
 void LobbyScreen::Start() {
     if (lobby_.state.phase != LobbyPhase::HostLocked) return;
     Click();
+    if (!GoOnWithoutAwayPlayers()) return;
     lobby_.StartGame();
 }
 

@@ -106,6 +106,8 @@ private:
     void OnChatKey(std::int32_t key);
 
     // Lock and start.
+    // While seats are kept for players away, the host is asked first; true to go on.
+    bool GoOnWithoutAwayPlayers();
     void Lock();
     void Start();
     void OnFlash();

@@ -46,9 +46,12 @@ void PlayerList::Draw() {
         if (e.name.empty()) continue;
         const std::string name = CutAtZero(e.name);
         const bool own = e.id == s.networklocalid;
-        const char* mark = e.id == area_.lobby.HostId() ? " (HOST)" : own ? " *" : "";
+        const char* mark = e.away ? " (away)" : e.id == area_.lobby.HostId() ? " (HOST)" : own ? " *" : "";
         const std::string text = name + mark;
-        const Colour colour = own ? ToColour(kColourTable[static_cast<std::size_t>(s.colour)]) : ToColour(e.colour);
+        // A seat kept for a player who lost the connection is greyed until the player is back.
+        const Colour colour = e.away ? ToColour(kLightGrey)
+                              : own  ? ToColour(kColourTable[static_cast<std::size_t>(s.colour)])
+                                     : ToColour(e.colour);
         if (rows_[r]->Text() != text || rows_[r]->GetColour() != colour)
             area_.ui.log("Lobby player: " + text + " [" + ColourText(colour) + "]");
         rows_[r]->SetText(text);

@@ -31,6 +31,7 @@ public:
     std::string publicAddress;         // what PublicAddress says
     std::vector<std::string> favourites;  // the addresses kept, newest first
     int closes = 0;
+    std::vector<std::int32_t> banned;  // the identifiers BanPlayer was given
     std::vector<std::pair<std::int32_t, std::int32_t>> sessionLongs;
 
     const std::vector<std::uint8_t>& LastSent() const {
@@ -96,6 +97,10 @@ public:
     }
     std::int32_t LastProblem() override { return problem; }
     std::string PublicAddress() override { return publicAddress; }
+    std::int32_t BanPlayer(std::int32_t id) override {
+        banned.push_back(id);
+        return 1;
+    }
     void Close() override { ++closes; }
     void Terminate() override {}
 };
