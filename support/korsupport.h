@@ -144,7 +144,17 @@ KORSUPPORT_API int32_t CreateSession(const char* mission, const char* name, unsi
  * Non-zero on success. */
 KORSUPPORT_API int32_t JoinSession(const unsigned char* sessionInfo, const unsigned char* sessionName);
 /* Creates this player in the current session; its identifier goes to offset 2704 of the
- * NetGameInfo (0 on failure). Non-zero on success. */
+ * NetGameInfo (0 on failure). Non-zero on success; 0 with KORSUPPORT_PROBLEM_REFUSED when the host
+ * banned this player.
+ *
+ * Seats: the host gives every member's player a random seat token with its identifier, which
+ * the member's library keeps in memory and in a file of its own (0600, in
+ * $XDG_RUNTIME_DIR/altavex/seats, else in altavex-<user id>/seats of the temp folder, folders
+ * 0700). A member that creates its player again in the same session, in this program or in one
+ * started after it crashed, presents that token and gets its old identifier back: when its
+ * old connection is gone at most SeatHoldSeconds ago (support.ini [network], default 60), or is
+ * still there (that one is then dropped). Otherwise, or with a token that matches nothing, it
+ * gets a new identifier and a new token. A member that leaves with DPClose gives its seat up. */
 KORSUPPORT_API int32_t CreatePlayer(const char* name, unsigned char* netGameInfo);
 /* Fills up to 128 PlayerInfo records, this player included, and returns their number. */
 KORSUPPORT_API int32_t GetPlayerList(unsigned char* playerList);
@@ -155,11 +165,22 @@ KORSUPPORT_API int32_t SetSessionLong(int32_t index, int32_t value);
 KORSUPPORT_API int32_t DPSend(const unsigned char* message, int32_t count);
 /* Takes one waiting message: 0 with the buffer filled, *size its length and *sender the
  * identifier of the player it came from as the host saw it; non-zero when none waits. *size
- * holds the buffer's capacity on entry. A member whose host is gone receives the lobby message
- * CLOSE (0, 3) from the host's identifier. */
+ * holds the buffer's capacity on entry. Besides the players' messages, the library delivers
+ * messages of its own, from the host's identifier (the lobby's own kinds are 1 to 16):
+ *   (0, 3)  CLOSE to a member whose host closed the session or removed it;
+ *   (0, 17) LOST to a member whose connection to the host timed out: joining the session again
+ *           within the host's hold time gives it back its seat and identifier;
+ *   (0, 18) REFUSED to the host when it turned a banned player away, followed by the player's
+ *           name (no terminator), or its address "a.b.c.d" when no name was given. */
 KORSUPPORT_API int32_t DPReceive(int32_t* sender, unsigned char* buffer, int32_t* size);
 /* The identifier of the current session's host player; 0 outside a session. */
 KORSUPPORT_API int32_t DPGetSessionHost(void);
+/* Host only: removes the member with that identifier from the session (or, when its connection
+ * is gone already, keeps it out) and refuses its address (IP, whatever the port) and its seat
+ * token until the session closes: a later join from there ends with CreatePlayer failing,
+ * KORSUPPORT_PROBLEM_REFUSED for the member, and REFUSED (0, 18) for the host. 1 when it was a
+ * member of the hosted session, else 0. */
+KORSUPPORT_API int32_t DPBanPlayer(int32_t id);
 /* Leaves the session (closing it when hosted); harmless without one. */
 KORSUPPORT_API int32_t DPClose(void);
 /* Leaves the session and closes the provider. */
@@ -174,9 +195,10 @@ KORSUPPORT_API int32_t DPCancelWait(void);
  * of DPGetProviderList; 0 when refused or not written, with the reason for
  * DPGetLastListProblem (KORSUPPORT_PROBLEM_BAD_ADDRESS or KORSUPPORT_PROBLEM_NOT_WRITTEN). */
 KORSUPPORT_API int32_t DPAddFavourite(const char* address);
-/* Why the last GetSessionListEx found nothing, or why the last DPAddFavourite failed: one of the
- * KORSUPPORT_PROBLEM_* values, and a text in English (for a log; at most size - 1 bytes and a
- * zero). NONE after a listing that found sessions. */
+/* Why the last GetSessionListEx found nothing, why the last DPAddFavourite failed, or that the
+ * last join was refused to a banned player: one of the KORSUPPORT_PROBLEM_* values, and a text in
+ * English (for a log; at most size - 1 bytes and a zero). NONE after a listing that found
+ * sessions. */
 #define KORSUPPORT_PROBLEM_NONE 0
 #define KORSUPPORT_PROBLEM_NO_ANSWER 1    /* nothing answered: the server is down or unreachable */
 #define KORSUPPORT_PROBLEM_NOT_RESOLVED 2 /* the favourite's name could not be looked up */
@@ -185,6 +207,7 @@ KORSUPPORT_API int32_t DPAddFavourite(const char* address);
 #define KORSUPPORT_PROBLEM_FAILED 5       /* the query could not be sent */
 #define KORSUPPORT_PROBLEM_NO_DIRECTORY 6 /* the internet game list's broker could not be asked
                                            * (not reached, login refused, list not handed over) */
+#define KORSUPPORT_PROBLEM_REFUSED 7      /* the host refused this player: banned from the session */
 KORSUPPORT_API int32_t DPGetLastListProblem(char* text, int32_t size);
 /* While this machine hosts a session and the home router forwards its ports: 1 and
  * "a.b.c.d:port" (the router's outside address and discovery port, what a player outside types);

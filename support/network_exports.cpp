@@ -11,6 +11,8 @@
 #include "support/net/session_engine.h"
 #include "support/records/byte_codec.h"
 
+static_assert(static_cast<int32_t>(altavex::ListProblem::Refused) == KORSUPPORT_PROBLEM_REFUSED);
+
 namespace {
 
 std::mutex engineMutex;
@@ -104,6 +106,10 @@ int32_t DPReceive(int32_t* sender, unsigned char* buffer, int32_t* size) {
 
 int32_t DPGetSessionHost(void) {
     return Engine().SessionHost();
+}
+
+int32_t DPBanPlayer(int32_t id) {
+    return Engine().BanPlayer(id);
 }
 
 int32_t DPClose(void) {

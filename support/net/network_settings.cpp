@@ -28,6 +28,7 @@ NetworkSettings ReadNetworkSettings(const std::filesystem::path& supportIni) {
     settings.listWaitMs = ReadNumber(supportIni, "listwait", settings.listWaitMs, 10, 10000);
     settings.joinTimeoutMs = ReadNumber(supportIni, "jointimeout", settings.joinTimeoutMs, 100, 60000);
     settings.peerTimeoutMs = ReadNumber(supportIni, "peertimeout", settings.peerTimeoutMs, 500, 60000);
+    settings.seatHoldSeconds = ReadNumber(supportIni, "SeatHoldSeconds", settings.seatHoldSeconds, 0, 3600);
     std::vector<std::string> lines;
     for (std::size_t i = 1; i <= kMaxFavourites; ++i) {
         std::string server = ReadProfileString(supportIni, kSection, "favourite" + std::to_string(i), "");

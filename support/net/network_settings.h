@@ -18,6 +18,7 @@ struct NetworkSettings {
     int listWaitMs = 500;                 // how long a listing waits for answers
     int joinTimeoutMs = 5000;             // how long a join or a player creation waits for the host
     int peerTimeoutMs = 4000;             // a peer silent this long is gone
+    int seatHoldSeconds = 60;             // a hosted session keeps a dropped member's seat this long
     std::vector<std::string> favourites;  // "host:port", valid and distinct, at most 7
     bool portMapping = true;              // ask the router to forward the ports of a hosted session
     int mappingLeaseSeconds = 3600;       // the lease asked for; renewed before it runs out

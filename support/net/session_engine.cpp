@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,7 +44,18 @@ constexpr std::size_t kMaxWaitingData = 256 * 1024;
 constexpr std::size_t kMaxDatagram = 512;
 constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {'a', 'l', 't', 'a', 'v', 'e', 'x', '.',
                                                                              'n', 'e', 't', '.', 'p', 'r', 'v'};
-constexpr std::uint8_t kLobbyClose[] = {0, 3};  // what a member reads when its host is gone
+// The library's own lobby messages, from the host's identifier: a member reads CLOSE when its host
+// closed the session or removed it, LOST when its connection to the host timed out; a host reads
+// REFUSED and the player's name when it turned a banned player away.
+constexpr std::uint8_t kLobbyClose[] = {0, 3};
+constexpr std::uint8_t kLobbyLost[] = {0, 17};
+constexpr std::uint8_t kLobbyRefused[] = {0, 18};
+// Expired seats are forgotten once this many are kept.
+constexpr std::size_t kSeatsKept = 256;
+
+enet_uint32 GoodbyeData(wire::Goodbye goodbye) {
+    return static_cast<enet_uint32>(goodbye);
+}
 
 void InitialiseEnet() {
     static const bool initialised = enet_initialize() == 0;
@@ -361,9 +373,15 @@ std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionIn
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             const std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
             const auto welcome = wire::DecodeIdentifier(wire::Kind::Welcome, packet);
-            const bool refused = wire::PacketKind(packet) == wire::Kind::Refused;
+            const auto refused = wire::DecodeRefused(packet);
             enet_packet_destroy(event.packet);
-            if (refused) break;
+            if (refused) {
+                if (*refused == wire::RefusedReason::Banned) {
+                    lastProblem_ = ListProblem::Refused;
+                    lastProblemText_ = "the host refused this player: banned from the session";
+                }
+                break;
+            }
             // A host without a player yet says 0; its player list names it later.
             if (connected && welcome) {
                 hostId_ = *welcome;
@@ -394,10 +412,19 @@ std::int32_t SessionEngine::CreatePlayer(std::string_view name, std::span<std::u
         BroadcastPlayerList();
         enet_host_flush(enet_);
     } else if (role_ == Role::Member && localId_ == 0 && hostPeer_ != nullptr) {
-        SendPacket(hostPeer_, wire::EncodeCreatePlayer(NameBytes(name)));
+        // The seat this member had in the session, if any: the host gives it back.
+        refused_ = false;
+        givenSeat_.reset();
+        SendPacket(hostPeer_, wire::EncodeCreatePlayer({NameBytes(name), seatStore_.Find(token_)}));
         enet_host_flush(enet_);
         changed_.wait_for(lock, std::chrono::milliseconds(settings_.joinTimeoutMs),
-                          [&] { return localId_ != 0 || hostPeer_ == nullptr; });
+                          [&] { return localId_ != 0 || hostPeer_ == nullptr || refused_; });
+        if (refused_) {
+            lastProblem_ = ListProblem::Refused;
+            lastProblemText_ = "the host refused this player: banned from the session";
+        } else if (localId_ != 0 && givenSeat_) {
+            seatStore_.Keep(token_, *givenSeat_);
+        }
     }
     PutInt32(info, kNetGameLocalId.offset, localId_);
     auto session = FieldBytes(info, kNetGameSessionId);
@@ -475,6 +502,27 @@ std::int32_t SessionEngine::Receive(std::int32_t& sender, std::span<std::uint8_t
 std::int32_t SessionEngine::SessionHost() {
     std::lock_guard lock(mutex_);
     return role_ == Role::None ? 0 : hostId_;
+}
+
+std::int32_t SessionEngine::BanPlayer(std::int32_t id) {
+    std::lock_guard lock(mutex_);
+    if (role_ != Role::Host || id == 0 || id == localId_) return 0;
+    const auto seat = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.id == id; });
+    if (seat == seats_.end()) return 0;
+    if (std::find(bannedAddresses_.begin(), bannedAddresses_.end(), seat->address) == bannedAddresses_.end())
+        bannedAddresses_.push_back(seat->address);
+    bannedSeats_.push_back(seat->token);
+    if (ENetPeer* peer = seat->peer) {
+        seat->peer = nullptr;
+        seat->left = Clock::now();
+        greeted_.erase(peer);
+        std::erase_if(players_, [&](const Player& p) { return p.peer == peer; });
+        // After what was sent to it before (a kick of the lobby's own arrives first).
+        enet_peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
+        BroadcastPlayerList();
+        enet_host_flush(enet_);
+    }
+    return 1;
 }
 
 void SessionEngine::Close() {
@@ -562,7 +610,7 @@ void SessionEngine::CloseLocked() {
         }
         for (std::size_t i = 0; i < enet_->peerCount; ++i) {
             ENetPeer* peer = &enet_->peers[i];
-            if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(peer, 0);
+            if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(peer, GoodbyeData(wire::Goodbye::Closed));
         }
         enet_host_flush(enet_);
         enet_host_destroy(enet_);
@@ -570,7 +618,15 @@ void SessionEngine::CloseLocked() {
     }
     if (discoverySocket_ >= 0) close(discoverySocket_);
     discoverySocket_ = -1;
+    // A member that leaves while seated gives its seat up; one whose connection was lost keeps it
+    // for coming back, and one the host let go keeps it too, so that a ban of its seat holds.
+    if (role_ == Role::Member && hostPeer_ != nullptr && localId_ != 0) seatStore_.Forget(token_);
     hostPeer_ = nullptr;
+    seats_.clear();
+    bannedAddresses_.clear();
+    bannedSeats_.clear();
+    givenSeat_.reset();
+    refused_ = false;
     role_ = Role::None;
     token_ = 0;
     closedToNewPlayers_ = false;
@@ -636,7 +692,7 @@ void SessionEngine::ServiceLocked() {
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
-                OnDisconnect(event.peer);
+                OnDisconnect(event.peer, event.data);
                 break;
             case ENET_EVENT_TYPE_NONE:
                 break;
@@ -666,7 +722,7 @@ void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> p
                 refused = wire::RefusedReason::Closed;
             if (refused) {
                 SendPacket(peer, wire::EncodeRefused(*refused));
-                enet_peer_disconnect_later(peer, 0);
+                enet_peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
                 return;
             }
             greeted_.insert(peer);
@@ -674,12 +730,9 @@ void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> p
             break;
         }
         case wire::Kind::CreatePlayer: {
-            const auto name = wire::DecodeCreatePlayer(packet);
-            if (!name || !greeted_.contains(peer) || PlayerOf(peer) != nullptr) return;
-            const std::int32_t id = NewPlayerId();
-            players_.push_back(Player{id, *name, peer});
-            SendPacket(peer, wire::EncodeIdentifier(wire::Kind::PlayerId, id));
-            BroadcastPlayerList();
+            const auto request = wire::DecodeCreatePlayer(packet);
+            if (!request || !greeted_.contains(peer) || PlayerOf(peer) != nullptr) return;
+            OnCreatePlayer(peer, *request);
             break;
         }
         case wire::Kind::Send: {
@@ -710,8 +763,15 @@ void SessionEngine::OnMemberPacket(std::span<const std::uint8_t> packet) {
             }
             break;
         case wire::Kind::PlayerId:
-            if (const auto id = wire::DecodeIdentifier(wire::Kind::PlayerId, packet); id && localId_ == 0) {
-                localId_ = *id;
+            if (const auto given = wire::DecodePlayerId(packet); given && given->id != 0 && localId_ == 0) {
+                localId_ = given->id;
+                givenSeat_ = given->seat;
+                changed_.notify_all();
+            }
+            break;
+        case wire::Kind::Refused:
+            if (wire::DecodeRefused(packet) == wire::RefusedReason::Banned) {
+                refused_ = true;
                 changed_.notify_all();
             }
             break;
@@ -726,9 +786,101 @@ void SessionEngine::OnMemberPacket(std::span<const std::uint8_t> packet) {
     }
 }
 
-void SessionEngine::OnDisconnect(ENetPeer* peer) {
+void SessionEngine::OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& request) {
+    const std::uint32_t address = peer->address.host;
+    if (Banned(address, request.seat)) {
+        RefuseBanned(peer, request.name);
+        return;
+    }
+    Seat* seat = request.seat ? SeatFor(*request.seat) : nullptr;
+    if (seat == nullptr) {
+        // A token that matches nothing (unknown, forged, or its hold ran out) gets a new seat.
+        if (seats_.size() >= kSeatsKept)
+            std::erase_if(seats_, [&](const Seat& s) {
+                return s.peer == nullptr &&
+                       Clock::now() - s.left > std::chrono::seconds(settings_.seatHoldSeconds);
+            });
+        seats_.push_back(Seat{NewSeatToken(), NewPlayerId(), request.name, address, nullptr, {}});
+        seat = &seats_.back();
+    }
+    if (ENetPeer* old = seat->peer) {
+        // The member came back before its old connection timed out (its program was killed and
+        // started again): the old connection is dropped and its row goes to the new one.
+        greeted_.erase(old);
+        enet_peer_disconnect_now(old, GoodbyeData(wire::Goodbye::Replaced));
+    }
+    seat->peer = peer;
+    seat->name = request.name;
+    seat->address = address;
+    const std::int32_t id = seat->id;
+    const auto row = std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.id == id; });
+    if (row != players_.end()) {
+        row->peer = peer;
+        row->name = request.name;
+    } else {
+        players_.push_back(Player{id, request.name, peer});
+    }
+    SendPacket(peer, wire::EncodePlayerId({seat->id, seat->token}));
+    BroadcastPlayerList();
+}
+
+SessionEngine::Seat* SessionEngine::SeatFor(const wire::SeatToken& token) {
+    const auto seat = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.token == token; });
+    if (seat == seats_.end()) return nullptr;
+    if (seat->peer == nullptr && Clock::now() - seat->left > std::chrono::seconds(settings_.seatHoldSeconds)) {
+        seats_.erase(seat);
+        return nullptr;
+    }
+    return &*seat;
+}
+
+bool SessionEngine::Banned(std::uint32_t address, const std::optional<wire::SeatToken>& seat) const {
+    return std::find(bannedAddresses_.begin(), bannedAddresses_.end(), address) != bannedAddresses_.end() ||
+           (seat && std::find(bannedSeats_.begin(), bannedSeats_.end(), *seat) != bannedSeats_.end());
+}
+
+void SessionEngine::RefuseBanned(ENetPeer* peer, const wire::FixedName& name) {
+    SendPacket(peer, wire::EncodeRefused(wire::RefusedReason::Banned));
+    greeted_.erase(peer);
+    enet_peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
+    // The host's player learns who was turned away: the name asked for, else the address.
+    wire::Bytes note(std::begin(kLobbyRefused), std::end(kLobbyRefused));
+    const auto* text = reinterpret_cast<const char*>(name.data());
+    std::string who(text, strnlen(text, name.size()));
+    if (who.empty()) {
+        char address[INET_ADDRSTRLEN] = {};
+        in_addr from{};
+        from.s_addr = peer->address.host;
+        inet_ntop(AF_INET, &from, address, sizeof address);
+        who = address;
+    }
+    note.insert(note.end(), who.begin(), who.end());
+    Deliver(hostId_, std::move(note));
+}
+
+wire::SeatToken SessionEngine::NewSeatToken() {
+    // A member's claim to its seat: unguessable, so from the system's random source.
+    wire::SeatToken token{};
+    for (;;) {
+        std::size_t filled = 0;
+        while (filled < token.size()) {
+            const ssize_t got = getrandom(token.data() + filled, token.size() - filled, 0);
+            if (got > 0) filled += static_cast<std::size_t>(got);
+            else if (errno != EINTR) std::abort();
+        }
+        const bool taken = std::any_of(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.token == token; });
+        if (token != wire::SeatToken{} && !taken) return token;
+    }
+}
+
+void SessionEngine::OnDisconnect(ENetPeer* peer, std::uint32_t goodbye) {
     if (role_ == Role::Host) {
         greeted_.erase(peer);
+        for (Seat& seat : seats_)
+            if (seat.peer == peer) {
+                seat.peer = nullptr;
+                seat.left = Clock::now();
+            }
         const auto gone =
             std::remove_if(players_.begin(), players_.end(), [&](const Player& p) { return p.peer == peer; });
         if (gone != players_.end()) {
@@ -736,11 +888,16 @@ void SessionEngine::OnDisconnect(ENetPeer* peer) {
             BroadcastPlayerList();
         }
     } else if (peer == hostPeer_) {
-        // The host left or vanished: the session is over for this member, as if the host had
-        // closed it. The roster stays as it was until the member leaves: a START read after the
-        // host has gone still fills the game's player slots with everyone who was in it.
+        // The host let this member go (a goodbye carries why: CLOSE), or fell silent until the
+        // timeout (LOST: the member may come back to its seat). The roster stays as it was until
+        // the member leaves: a START read after the host has gone still fills the game's player
+        // slots with everyone who was in it. A member whose player was refused knows already.
         hostPeer_ = nullptr;
-        Deliver(hostId_, wire::Bytes(std::begin(kLobbyClose), std::end(kLobbyClose)));
+        const bool letGo = goodbye != GoodbyeData(wire::Goodbye::Lost);
+        if (!refused_) {
+            const std::span<const std::uint8_t> message = letGo ? std::span(kLobbyClose) : std::span(kLobbyLost);
+            Deliver(hostId_, wire::Bytes(message.begin(), message.end()));
+        }
         changed_.notify_all();
     }
 }

@@ -29,6 +29,7 @@
 #include "support/net/directory_host.h"
 #include "support/net/network_settings.h"
 #include "support/net/port_mapping.h"
+#include "support/net/seat_store.h"
 #include "support/records/network_records.h"
 #include "support/net/wire.h"
 
@@ -44,6 +45,7 @@ enum class ListProblem : std::int32_t {
     NotWritten = 4,
     Failed = 5,
     NoDirectory = 6,  // the internet game list's broker could not be asked
+    Refused = 7,      // the host refused this player: banned from the session
 };
 
 // Its calls are those of the exported DP* functions of korsupport.h, with spans for buffers.
@@ -81,6 +83,10 @@ public:
     std::int32_t Send(std::span<const std::uint8_t> message);
     std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size);
     std::int32_t SessionHost();
+    // Host only: removes the member with that identifier, or keeps out one whose connection is
+    // gone, and refuses its address and seat token until the session closes. 1 when it was a
+    // member of this session, else 0.
+    std::int32_t BanPlayer(std::int32_t id);
     void Close();
     void Terminate();
     // Gives up the join under way on another thread: it ends as failed within a moment. A call
@@ -108,6 +114,17 @@ private:
         wire::FixedName name{};
         ENetPeer* peer = nullptr;  // the host's connection to a member; null for the host itself
     };
+    // A member's seat in the hosted session, kept for the session's lifetime: a member that comes
+    // back with its token within the hold time, or while its old connection lingers, gets the
+    // same identifier.
+    struct Seat {
+        wire::SeatToken token{};
+        std::int32_t id = 0;
+        wire::FixedName name{};
+        std::uint32_t address = 0;          // IPv4, network order
+        ENetPeer* peer = nullptr;           // the member's connection while it is there
+        std::chrono::steady_clock::time_point left{};  // when that connection went
+    };
     struct Message {
         std::int32_t sender = 0;
         wire::Bytes bytes;
@@ -123,7 +140,13 @@ private:
 
     void OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> packet);
     void OnMemberPacket(std::span<const std::uint8_t> packet);
-    void OnDisconnect(ENetPeer* peer);
+    void OnDisconnect(ENetPeer* peer, std::uint32_t goodbye);
+    void OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& request);
+    // The seat of that token, unless its hold ran out (it is then forgotten).
+    Seat* SeatFor(const wire::SeatToken& token);
+    bool Banned(std::uint32_t address, const std::optional<wire::SeatToken>& seat) const;
+    void RefuseBanned(ENetPeer* peer, const wire::FixedName& name);
+    wire::SeatToken NewSeatToken();
     void AnswerQueries();
     // The answer to a discovery query from `from`.
     wire::Bytes AnswerTo(std::uint64_t nonce, in_addr from) const;
@@ -151,6 +174,12 @@ private:
     std::vector<Player> players_;
     std::unordered_set<const ENetPeer*> greeted_;
     std::unordered_set<std::int32_t> usedIds_;
+    std::vector<Seat> seats_;                     // the hosted session's members, past and present
+    std::vector<std::uint32_t> bannedAddresses_;  // refused for the session's lifetime
+    std::vector<wire::SeatToken> bannedSeats_;
+    SeatStore seatStore_;                    // this member's seats, by session
+    std::optional<wire::SeatToken> givenSeat_;  // the one the host gave with this member's identifier
+    bool refused_ = false;                   // the host refused this member's player
     std::int32_t localId_ = 0;
     std::int32_t hostId_ = 0;
     std::deque<Message> inbox_;

@@ -121,15 +121,40 @@ Bytes EncodeRefused(RefusedReason reason) {
     return {static_cast<std::uint8_t>(Kind::Refused), static_cast<std::uint8_t>(reason)};
 }
 
-Bytes EncodeCreatePlayer(const FixedName& name) {
+std::optional<RefusedReason> DecodeRefused(std::span<const std::uint8_t> packet) {
+    if (!IsPacket(packet, Kind::Refused, 2)) return std::nullopt;
+    return static_cast<RefusedReason>(packet[1]);
+}
+
+Bytes EncodeCreatePlayer(const PlayerRequest& request) {
     Bytes out{static_cast<std::uint8_t>(Kind::CreatePlayer)};
-    Append(out, name);
+    Append(out, request.name);
+    if (request.seat) Append(out, *request.seat);
     return out;
 }
 
-std::optional<FixedName> DecodeCreatePlayer(std::span<const std::uint8_t> packet) {
-    if (!IsPacket(packet, Kind::CreatePlayer, 1 + kNameSize)) return std::nullopt;
-    return Take<kNameSize>(packet, 1);
+std::optional<PlayerRequest> DecodeCreatePlayer(std::span<const std::uint8_t> packet) {
+    constexpr std::size_t kBare = 1 + kNameSize;
+    if (!IsPacket(packet, Kind::CreatePlayer, kBare) && !IsPacket(packet, Kind::CreatePlayer, kBare + kSeatTokenSize))
+        return std::nullopt;
+    PlayerRequest request{Take<kNameSize>(packet, 1), std::nullopt};
+    if (packet.size() > kBare) request.seat = Take<kSeatTokenSize>(packet, kBare);
+    return request;
+}
+
+Bytes EncodePlayerId(const PlayerSeat& seat) {
+    Bytes out = EncodeIdentifier(Kind::PlayerId, seat.id);
+    if (seat.seat) Append(out, *seat.seat);
+    return out;
+}
+
+std::optional<PlayerSeat> DecodePlayerId(std::span<const std::uint8_t> packet) {
+    constexpr std::size_t kBare = 5;
+    if (!IsPacket(packet, Kind::PlayerId, kBare) && !IsPacket(packet, Kind::PlayerId, kBare + kSeatTokenSize))
+        return std::nullopt;
+    PlayerSeat seat{GetId(packet, 1), std::nullopt};
+    if (packet.size() > kBare) seat.seat = Take<kSeatTokenSize>(packet, kBare);
+    return seat;
 }
 
 Bytes EncodePlayerList(std::int32_t host, std::span<const PlayerEntry> players) {

@@ -8,12 +8,16 @@
 //   hello          10: version (1), session token (8)            member -> host
 //   welcome        11: host's player identifier (4)              host -> member
 //   refused        12: reason (1)                                host -> member
-//   create player  13: player name (36)                          member -> host
-//   player id      14: the new player's identifier (4)           host -> member
+//   create player  13: player name (36), [seat token (16)]       member -> host
+//   player id      14: the player's identifier (4), [seat token (16)]
+//                                                                host -> member
 //   player list    15: host's identifier (4), count (2), count x (identifier (4), name (36))
 //                                                                host -> member
 //   send           16: a message of 1 to 263 bytes                member -> host
 //   deliver        17: sender's identifier (4), the message       host -> member
+// A seat token is the member's claim to its seat when it comes back after a drop: a member sends
+// the one it was given for the session, if any; the host always gives one with the identifier.
+// A host's deliberate disconnect carries a Goodbye value other than 0, the value of a timeout.
 // Numbers are little-endian. Every decoder checks the exact length before it reads; anything
 // that does not fit its layout decodes to nothing and is dropped by the caller.
 #pragma once
@@ -48,11 +52,16 @@ enum class Kind : std::uint8_t {
 };
 
 // Why a host turned a member away.
-enum class RefusedReason : std::uint8_t { WrongSession = 1, Closed = 2, Full = 3 };
+enum class RefusedReason : std::uint8_t { WrongSession = 1, Closed = 2, Full = 3, Banned = 4 };
+
+// The data of the host's disconnect: why it let a member go. A timeout gives 0 on its own.
+enum class Goodbye : std::uint32_t { Lost = 0, Closed = 1, Removed = 2, Replaced = 3 };
 
 using Bytes = std::vector<std::uint8_t>;
 using FixedName = std::array<std::uint8_t, kNameSize>;
 using SessionText = std::array<std::uint8_t, kSessionTextSize>;
+inline constexpr std::size_t kSeatTokenSize = 16;
+using SeatToken = std::array<std::uint8_t, kSeatTokenSize>;
 
 struct Answer {
     std::uint64_t nonce = 0;
@@ -87,8 +96,19 @@ std::optional<std::uint64_t> DecodeHello(std::span<const std::uint8_t> packet);
 Bytes EncodeIdentifier(Kind kind, std::int32_t id);
 std::optional<std::int32_t> DecodeIdentifier(Kind kind, std::span<const std::uint8_t> packet);
 Bytes EncodeRefused(RefusedReason reason);
-Bytes EncodeCreatePlayer(const FixedName& name);
-std::optional<FixedName> DecodeCreatePlayer(std::span<const std::uint8_t> packet);
+std::optional<RefusedReason> DecodeRefused(std::span<const std::uint8_t> packet);
+struct PlayerRequest {
+    FixedName name{};
+    std::optional<SeatToken> seat;
+};
+Bytes EncodeCreatePlayer(const PlayerRequest& request);
+std::optional<PlayerRequest> DecodeCreatePlayer(std::span<const std::uint8_t> packet);
+struct PlayerSeat {
+    std::int32_t id = 0;
+    std::optional<SeatToken> seat;
+};
+Bytes EncodePlayerId(const PlayerSeat& seat);
+std::optional<PlayerSeat> DecodePlayerId(std::span<const std::uint8_t> packet);
 // At most kMaxListedPlayers entries are written or read.
 struct PlayerList {
     std::int32_t host = 0;

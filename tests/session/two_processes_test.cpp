@@ -1,6 +1,7 @@
 // Two programs on the shared support library meet on loopback: one hosts, the other finds the
 // game by broadcast and joins; a member's forged kick removes nobody; a killed member leaves the
-// host's list and a killed host closes its members' sessions, each within ten seconds.
+// host's list and a killed host's members read that their connection is lost, each within ten
+// seconds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,7 +90,9 @@ TEST_F(TwoProcessesTest, HostAndMemberMeetAndAForgedKickRemovesNobody) {
 
 TEST_F(TwoProcessesTest, KilledPeersAreNoticedWithinTenSeconds) {
     auto host = std::make_unique<Peer>("host", "Ann", home / "duel.gdb");
-    ASSERT_TRUE(host->WaitFor("HOSTING", 10s));
+    const auto hosting = host->WaitFor("HOSTING", 10s);
+    ASSERT_TRUE(hosting);
+    const std::int32_t hostId = IdOf(host->Line(*hosting));
     {
         Peer member("join", "Bob", home / "duel.gdb");
         ASSERT_TRUE(member.WaitFor("JOINED", 15s));
@@ -108,9 +111,11 @@ TEST_F(TwoProcessesTest, KilledPeersAreNoticedWithinTenSeconds) {
     ASSERT_TRUE(member.WaitFor("PLAYERS 2", 10s));
     const auto killed = Clock::now();
     host->Kill();
-    ASSERT_TRUE(member.WaitFor("ENDED closed", 15s));
+    // LOST, not CLOSE: the host did not close the session, its connection went silent.
+    ASSERT_TRUE(member.WaitFor("RECV 17 " + std::to_string(hostId), 15s));
+    EXPECT_FALSE(member.WaitFor("RECV 3 ", 0ms));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed).count();
-    std::cout << "a killed host closed the member's session after " << ms << " ms\n";
+    std::cout << "a killed host's member read LOST after " << ms << " ms\n";
     RecordProperty("dead_host_ms", static_cast<int>(ms));
     EXPECT_LT(ms, 10000);
 }

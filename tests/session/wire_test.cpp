@@ -70,5 +70,43 @@ TEST(WireTest, MessagesCarryOneTo263Bytes) {
     EXPECT_FALSE(DecodeHello(Bytes{static_cast<std::uint8_t>(Kind::Hello), kVersion, 1}));
 }
 
+TEST(WireTest, ASeatTokenRidesOnCreatePlayerAndPlayerIdOnlyWhole) {
+    SeatToken seat{};
+    seat[0] = 0xA1;
+    seat[15] = 0x5E;
+    FixedName name{};
+    name[0] = 'B';
+    const auto bare = DecodeCreatePlayer(EncodeCreatePlayer({name, std::nullopt}));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(name, bare->name);
+    EXPECT_FALSE(bare->seat);
+    const auto seated = DecodeCreatePlayer(EncodeCreatePlayer({name, seat}));
+    ASSERT_TRUE(seated);
+    EXPECT_EQ(seat, seated->seat);
+
+    const auto given = DecodePlayerId(EncodePlayerId({-7, seat}));
+    ASSERT_TRUE(given);
+    EXPECT_EQ(-7, given->id);
+    EXPECT_EQ(seat, given->seat);
+    // A host that gives no token is still understood.
+    EXPECT_EQ(9, DecodePlayerId(EncodeIdentifier(Kind::PlayerId, 9))->id);
+
+    // Anything between or beyond the two lengths is a cut or padded packet.
+    const Bytes create = EncodeCreatePlayer({name, seat});
+    const Bytes id = EncodePlayerId({1, seat});
+    for (const std::size_t size : {std::size_t{36}, std::size_t{38}, std::size_t{52}, std::size_t{54}}) {
+        Bytes cut(create.begin(), create.begin() + static_cast<std::ptrdiff_t>(std::min(size, create.size())));
+        cut.resize(size);
+        EXPECT_FALSE(DecodeCreatePlayer(cut)) << size;
+    }
+    for (const std::size_t size : {std::size_t{4}, std::size_t{6}, std::size_t{20}, std::size_t{22}}) {
+        Bytes cut(id.begin(), id.begin() + static_cast<std::ptrdiff_t>(std::min(size, id.size())));
+        cut.resize(size);
+        EXPECT_FALSE(DecodePlayerId(cut)) << size;
+    }
+    EXPECT_EQ(RefusedReason::Banned, DecodeRefused(EncodeRefused(RefusedReason::Banned)));
+    EXPECT_FALSE(DecodeRefused(Bytes{static_cast<std::uint8_t>(Kind::Refused)}));
+}
+
 }  // namespace
 }  // namespace altavex::wire
