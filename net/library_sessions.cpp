@@ -103,6 +103,11 @@ void LibrarySessions::CancelWait() {
     DPCancelWait();
 }
 
+std::int32_t LibrarySessions::BanPlayer(std::int32_t id) {
+    CheckOffLoopThread();
+    return DPBanPlayer(id);
+}
+
 std::string LibrarySessions::PublicAddress() {
     CheckOffLoopThread();
     std::array<char, 64> address{};

@@ -26,6 +26,7 @@ public:
     std::int32_t LastProblem() override;
     std::string PublicAddress() override;
     void CancelWait() override;
+    std::int32_t BanPlayer(std::int32_t id) override;
 };
 
 }  // namespace altavex

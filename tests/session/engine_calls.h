@@ -43,6 +43,7 @@ public:
     void Close() override { target_.Close(); }
     void Terminate() override { target_.Terminate(); }
     void CancelWait() override { target_.CancelWait(); }
+    std::int32_t BanPlayer(std::int32_t id) override { return target_.BanPlayer(id); }
 
 protected:
     Target& target_;
