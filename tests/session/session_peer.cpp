@@ -11,17 +11,32 @@
 //   PLAYERS n               the player list has n players now
 //   ENDED kicked|closed     back to browsing
 // and takes commands on standard input: "kick ID", "chat TEXT", "quit".
+//
+//   session_peer seat-host|seat-join NAME
+//
+// Makes the library's session calls itself, without a lobby: hosts a session, or joins the first
+// one the local network offers, and then reads its messages every 20 ms. It says:
+//   HOSTING id | JOINED id | JOIN FAILED problem    (problem: KORSUPPORT_PROBLEM_* value)
+//   MSG b0 b1 sender TEXT   a message read: its first two bytes, then the rest as text
+//   PLAYERS n id...         the host's player list changed
+//   BANNED result | LEFT
+// and takes "ban ID" (host), "rejoin" (joins and creates its player again), "leave" (DPClose),
+// "quit".
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "net/library_sessions.h"
 #include "net/lobby.h"
 #include "recording_calls.h"
+#include "support/korsupport.h"
+#include "support/records/byte_codec.h"
 
 namespace {
 
@@ -56,10 +71,93 @@ private:
     std::size_t shown_ = 0;
 };
 
+// Hands each whole line of standard input to `command` until it says to stop or input ends;
+// `tick` runs between, every 20 ms.
+template <class Command, class Tick>
+void ReadCommands(Command command, Tick tick) {
+    std::string pending;
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 20) > 0) {
+            char chunk[256];
+            const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got <= 0) return;
+            pending.append(chunk, static_cast<std::size_t>(got));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+                if (!command(pending.substr(0, end))) return;
+        }
+        tick();
+    }
+}
+
+// Joins the first session the local network offers and creates the player; says how it went.
+void JoinFirstSession(LibrarySessions& library, const std::string& name) {
+    std::vector<std::uint8_t> sessions(kSessionListCapacity * kSessionInfoSize);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (library.ListSessions(sessions) == 0 && std::chrono::steady_clock::now() < deadline) {
+    }
+    NetGameInfoBytes info{};
+    const auto session = std::span(sessions).first<kSessionInfoSize>();
+    if (library.JoinSession(session, FieldBytes(session, kSessionName).first<64>()) == 0 ||
+        library.CreatePlayer(name, info) == 0) {
+        std::printf("JOIN FAILED %d\n", library.LastProblem());
+        return;
+    }
+    std::printf("JOINED %d\n", GetInt32(info, kNetGameLocalId.offset));
+}
+
+int RunSeats(const std::string& role, const std::string& name) {
+    LibrarySessions library;
+    std::array<std::uint8_t, kProviderInfoSize> provider{};
+    if (library.GetProvider(0, provider) == 0 ||
+        library.Initialise(FieldBytes(std::span<const std::uint8_t>(provider), kProviderId).first<kProviderIdSize>()) == 0)
+        return 1;
+    if (role == "seat-host") {
+        NetGameInfoBytes info{};
+        if (library.CreateSession("duel.msn", name, info) == 0 || library.CreatePlayer(name, info) == 0) {
+            std::printf("HOST FAILED\n");
+            return 1;
+        }
+        std::printf("HOSTING %d\n", GetInt32(info, kNetGameLocalId.offset));
+    } else {
+        JoinFirstSession(library, name);
+    }
+    std::string shown;
+    const auto command = [&](const std::string& line) {
+        if (line == "quit") return false;
+        if (line.rfind("ban ", 0) == 0) std::printf("BANNED %d\n", library.BanPlayer(std::stoi(line.substr(4))));
+        if (line == "rejoin") JoinFirstSession(library, name);
+        if (line == "leave") {
+            library.Close();
+            std::printf("LEFT\n");
+        }
+        return true;
+    };
+    const auto tick = [&] {
+        std::array<std::uint8_t, 263> message{};
+        std::int32_t sender = 0, size = static_cast<std::int32_t>(message.size());
+        while (library.Receive(sender, message, size) == 0) {
+            const std::string text(message.begin() + std::min(size, 2), message.begin() + size);
+            std::printf("MSG %d %d %d %s\n", message[0], size > 1 ? message[1] : -1, sender, text.c_str());
+            size = static_cast<std::int32_t>(message.size());
+        }
+        std::vector<std::uint8_t> players(kPlayerListCapacity * kPlayerInfoSize);
+        const std::int32_t count = library.GetPlayers(players);
+        std::string list = "PLAYERS " + std::to_string(count);
+        for (std::int32_t i = 0; i < count; ++i)
+            list += " " + std::to_string(GetInt32(players, static_cast<std::size_t>(i) * kPlayerInfoSize + kPlayerId.offset));
+        if (role == "seat-host" && list != shown) std::printf("%s\n", list.c_str());
+        shown = list;
+    };
+    ReadCommands(command, tick);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 3 && std::string(argv[1]).rfind("seat-", 0) == 0) return RunSeats(argv[1], argv[2]);
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: session_peer host|join NAME DATABASE [MISSION]\n");
         return 2;
@@ -102,24 +200,19 @@ int main(int argc, char** argv) {
         std::printf("JOINED %d\n", lobby.state.networklocalid);
     }
 
-    std::string pending;
-    for (;;) {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 20) > 0) {
-            char chunk[256];
-            const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-            if (got <= 0) break;
-            pending.append(chunk, static_cast<std::size_t>(got));
-            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-                const std::string command = pending.substr(0, end);
-                if (command == "quit") return 0;
-                if (command.rfind("kick ", 0) == 0) lobby.Kick(std::stoi(command.substr(5)));
-                if (command.rfind("chat ", 0) == 0) lobby.SendChat(command.substr(5));
-            }
-        }
-        lobby.HandleNextMessage();
-        lobby.RefreshLobbyPlayers();
-    }
+    bool quit = false;
+    ReadCommands(
+        [&](const std::string& command) {
+            if (command == "quit") return !(quit = true);
+            if (command.rfind("kick ", 0) == 0) lobby.Kick(std::stoi(command.substr(5)));
+            if (command.rfind("chat ", 0) == 0) lobby.SendChat(command.substr(5));
+            return true;
+        },
+        [&] {
+            lobby.HandleNextMessage();
+            lobby.RefreshLobbyPlayers();
+        });
+    if (quit) return 0;
     network.ShutdownNetwork();
     return 0;
 }
