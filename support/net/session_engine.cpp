@@ -50,8 +50,9 @@ constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {'a'
 constexpr std::uint8_t kLobbyClose[] = {0, 3};
 constexpr std::uint8_t kLobbyLost[] = {0, 17};
 constexpr std::uint8_t kLobbyRefused[] = {0, 18};
-// Expired seats are forgotten once this many are kept.
-constexpr std::size_t kSeatsKept = 256;
+// A session keeps the seats of everyone who was in it (a ban may name one long gone); only past
+// this many are those whose hold ran out forgotten, so that reconnecting in a loop fills nothing.
+constexpr std::size_t kSeatsKept = 4096;
 
 enet_uint32 GoodbyeData(wire::Goodbye goodbye) {
     return static_cast<enet_uint32>(goodbye);
