@@ -166,12 +166,15 @@ KORSUPPORT_API int32_t DPSend(const unsigned char* message, int32_t count);
 /* Takes one waiting message: 0 with the buffer filled, *size its length and *sender the
  * identifier of the player it came from as the host saw it; non-zero when none waits. *size
  * holds the buffer's capacity on entry. Besides the players' messages, the library delivers
- * messages of its own, from the host's identifier (the lobby's own kinds are 1 to 16):
- *   (0, 3)  CLOSE to a member whose host closed the session or removed it;
+ * messages of its own, from the host's identifier (kinds 17 to 19 are the library's alone; the
+ * lobby's own are 1 to 16):
+ *   (0, 3)  the lobby's CLOSE to a member whose host closed the session or removed it;
  *   (0, 17) LOST to a member whose connection to the host timed out: joining the session again
  *           within the host's hold time gives it back its seat and identifier;
  *   (0, 18) REFUSED to the host when it turned a banned player away, followed by the player's
- *           name (no terminator), or its address "a.b.c.d" when no name was given. */
+ *           name (no terminator), or its address "a.b.c.d" when no name was given;
+ *   (0, 19) PLAYER LOST to the host when a member's connection timed out (not when it left),
+ *           followed by its identifier (4 bytes, little-endian): its seat is kept for it. */
 KORSUPPORT_API int32_t DPReceive(int32_t* sender, unsigned char* buffer, int32_t* size);
 /* The identifier of the current session's host player; 0 outside a session. */
 KORSUPPORT_API int32_t DPGetSessionHost(void);

@@ -46,10 +46,12 @@ constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {'a'
                                                                              'n', 'e', 't', '.', 'p', 'r', 'v'};
 // The library's own lobby messages, from the host's identifier: a member reads CLOSE when its host
 // closed the session or removed it, LOST when its connection to the host timed out; a host reads
-// REFUSED and the player's name when it turned a banned player away.
+// REFUSED and the player's name when it turned a banned player away, and PLAYER LOST and the
+// member's identifier when a member's connection timed out (its seat is kept).
 constexpr std::uint8_t kLobbyClose[] = {0, 3};
 constexpr std::uint8_t kLobbyLost[] = {0, 17};
 constexpr std::uint8_t kLobbyRefused[] = {0, 18};
+constexpr std::uint8_t kLobbyPlayerLost[] = {0, 19};
 // A session keeps the seats of everyone who was in it (a ban may name one long gone); only past
 // this many are those whose hold ran out forgotten, so that reconnecting in a loop fills nothing.
 constexpr std::size_t kSeatsKept = 4096;
@@ -881,6 +883,13 @@ void SessionEngine::OnDisconnect(ENetPeer* peer, std::uint32_t goodbye) {
             if (seat.peer == peer) {
                 seat.peer = nullptr;
                 seat.left = Clock::now();
+                // A member that leaves says goodbye; one that falls silent may come back.
+                if (goodbye == GoodbyeData(wire::Goodbye::Lost)) {
+                    wire::Bytes note(std::begin(kLobbyPlayerLost), std::end(kLobbyPlayerLost));
+                    note.resize(note.size() + 4);
+                    PutInt32(note, 2, seat.id);
+                    Deliver(hostId_, std::move(note));
+                }
             }
         const auto gone =
             std::remove_if(players_.begin(), players_.end(), [&](const Player& p) { return p.peer == peer; });

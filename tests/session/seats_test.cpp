@@ -225,9 +225,11 @@ TEST_F(SeatsTest, AMemberKilledAndStartedAgainComesBackToItsSeatAndNobodyElseGet
     ASSERT_TRUE(WaitForPlayers(*host, {hostId, bobId, cidId}, seen));
     for (std::size_t i = seen; i < host->lines.size(); ++i) EXPECT_NE(0u, host->Line(i).rfind("PLAYERS 1 ", 0));
 
-    // Killed, gone from the host's list, and back within the hold time.
+    // Killed, gone from the host's list (the host's player hears it was lost, not left), and back
+    // within the hold time.
     bob->Kill();
     ASSERT_TRUE(WaitForPlayers(*host, {hostId, cidId}, seen = host->lines.size()));
+    EXPECT_TRUE(host->WaitFor("MSG 0 19 " + std::to_string(hostId) + " " + std::to_string(bobId), 10s, seen));
     bob = Start("seat-join", "Bob", bobRuntime);
     EXPECT_EQ(bobId, Joined(*bob));
     ASSERT_TRUE(WaitForPlayers(*host, {hostId, bobId, cidId}, host->lines.size()));
@@ -362,6 +364,8 @@ TEST_F(SeatsTest, ABannedMemberStaysOutAndTheHostHearsWhoKnocked) {
     EXPECT_TRUE(host->WaitFor("MSG 0 18 " + std::to_string(hostId) + " Eve", 10s, from));
     for (std::size_t i = from; i < host->lines.size(); ++i)
         EXPECT_EQ(std::string::npos, host->Line(i).find("PLAYERS 2")) << "a refused player was listed";
+    // Members that left, were banned or refused were not lost.
+    EXPECT_FALSE(host->WaitFor("MSG 0 19 ", 0ms));
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 // Makes the library's session calls itself, without a lobby: hosts a session, or joins the first
 // one the local network offers, and then reads its messages every 20 ms. It says:
 //   HOSTING id | JOINED id | JOIN FAILED problem    (problem: KORSUPPORT_PROBLEM_* value)
-//   MSG b0 b1 sender TEXT   a message read: its first two bytes, then the rest as text
+//   MSG b0 b1 sender TEXT   a message read: its first two bytes, then the rest as text (the
+//                           identifier in a PLAYER LOST (0, 19) as a number)
 //   PLAYERS n id...         the host's player list changed
 //   BANNED result | LEFT
 // and takes "ban ID" (host), "rejoin" (joins and creates its player again), "leave" (DPClose),
@@ -137,7 +138,8 @@ int RunSeats(const std::string& role, const std::string& name) {
         std::array<std::uint8_t, 263> message{};
         std::int32_t sender = 0, size = static_cast<std::int32_t>(message.size());
         while (library.Receive(sender, message, size) == 0) {
-            const std::string text(message.begin() + std::min(size, 2), message.begin() + size);
+            std::string text(message.begin() + std::min(size, 2), message.begin() + size);
+            if (size == 6 && message[0] == 0 && message[1] == 19) text = std::to_string(GetInt32(message, 2));
             std::printf("MSG %d %d %d %s\n", message[0], size > 1 ? message[1] : -1, sender, text.c_str());
             size = static_cast<std::int32_t>(message.size());
         }
