@@ -8,7 +8,7 @@
 // one line each:
 //   HOSTING id | HOST FAILED | JOINED id | JOIN FAILED
 //   RECV kind sender        a lobby message read
-//   PLAYERS n               the player list has n players now
+//   PLAYERS n               the player list has n players now (not counting those away)
 //   ENDED kicked|closed     back to browsing
 // and takes commands on standard input: "kick ID", "chat TEXT", "quit".
 //
@@ -53,7 +53,7 @@ public:
     void PlayersChanged() override {
         std::size_t named = 0;
         for (const LobbyPlayer& row : lobby_->state.players)
-            if (!row.name.empty()) ++named;
+            if (!row.name.empty() && !row.away) ++named;
         if (named != shown_) std::printf("PLAYERS %zu\n", named);
         shown_ = named;
     }

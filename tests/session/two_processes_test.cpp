@@ -1,7 +1,7 @@
 // Two programs on the shared support library meet on loopback: one hosts, the other finds the
-// game by broadcast and joins; a member's forged kick removes nobody; a killed member leaves the
-// host's list and a killed host's members read that their connection is lost, each within ten
-// seconds.
+// game by broadcast and joins; a member's forged kick removes nobody; a killed member is away
+// from the host's list and a killed host's members read that their connection is lost, each
+// within ten seconds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -101,6 +101,8 @@ TEST_F(TwoProcessesTest, KilledPeersAreNoticedWithinTenSeconds) {
         const auto killed = Clock::now();
         member.Kill();
         ASSERT_TRUE(host->WaitFor("PLAYERS 1", 15s, *both));
+        // Lost, not left: the host's library says so, and the lobby keeps the seat.
+        EXPECT_TRUE(host->WaitFor("RECV 19 " + std::to_string(hostId), 10s, *both));
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed).count();
         std::cout << "a killed member left the host's player list after " << ms << " ms\n";
         RecordProperty("dead_member_ms", static_cast<int>(ms));
