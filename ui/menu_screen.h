@@ -19,7 +19,10 @@ namespace altavex {
 
 class MenuScreen : public Widget {
 public:
-    MenuScreen(UiContext& ui, const MenuScreenLayout& layout);
+    // When the screen's pictures are read: at once, or at LoadArt (the main menu, made at start-up
+    // before the logo plays, reads them after it).
+    enum class ArtLoading { Now, Later };
+    MenuScreen(UiContext& ui, const MenuScreenLayout& layout, ArtLoading art = ArtLoading::Now);
     ~MenuScreen() override;
 
     // State that tests and screens look at.
@@ -40,6 +43,8 @@ protected:
     // The load of a menu screen after the common set-up: CurrentIcon -1, CurrentHelp 0, help
     // texts from the text table, every button and bulb dark. ButtonAvailable is set before.
     void LoadMenuScreen();
+    // Reads the backdrop and the lit pictures of the buttons and lamps, once.
+    void LoadArt();
     // What every ShowScreen does: ShowOnTop, then the new-page sound.
     void ShowScreenCommon(PlayMode newPageSound, Widget* focus = nullptr);
     // Show, give `focus` the keyboard (none: the background window, where Escape is handled),
@@ -95,6 +100,7 @@ protected:
     std::vector<std::unique_ptr<Picture>> activeBulb_;
     std::vector<Image> buttonHighLight_;
     std::vector<Image> bulbHighLight_;
+    bool artLoaded_ = false;
     std::vector<std::unique_ptr<HelpLine>> helpLabel_;
     std::vector<bool> buttonAvailable_;
     Timer helpTimer_;
