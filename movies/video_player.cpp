@@ -247,27 +247,27 @@ Image VideoPlayer::Still(const std::string& path, std::int32_t width, std::int32
 bool VideoPlayer::Place(Widget& owner, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                         const Image& still) {
     Playback& p = *playback_;
-    SDL_Surface* pixels =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixels) {
-        Fail("Could not obtain IVideoWindow interface");
-        return false;
-    }
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
     SDL_Surface* from = still ? still->surface() : nullptr;
-    if (from && (from->format->format == SDL_PIXELFORMAT_ARGB8888 || from->format->format == SDL_PIXELFORMAT_RGB888)) {
-        // The build's stills have the picture's byte layout: copied row by row, not converted.
-        const std::size_t row = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(static_cast<std::uint8_t*>(pixels->pixels) + y * pixels->pitch,
-                        static_cast<const std::uint8_t*>(from->pixels) + y * from->pitch, row);
-        }
-    } else if (from) {
-        SDL_BlitSurface(from, nullptr, pixels, nullptr);
+    if (from && from->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // The build's stills are read in the picture's own format: the still's pixels become the
+        // picture's, which the decoder's pictures then overwrite. (Every fresh picture-sized
+        // buffer costs a few milliseconds of page faults before the first picture.)
+        p.surface = still;
     } else {
-        SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) {
+            Fail("Could not obtain IVideoWindow interface");
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        if (from) {
+            SDL_BlitSurface(from, nullptr, pixels, nullptr);
+        } else {
+            SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+        }
+        p.surface = std::make_shared<ImageData>(pixels);
     }
-    p.surface = std::make_shared<ImageData>(pixels);
 
     const Rect ownerArea = owner.ScreenBounds();
     p.picture.SetBounds({ownerArea.x + left, ownerArea.y + top, width, height});

@@ -48,21 +48,26 @@ MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout, ArtLoading
         bulbHighLight_.push_back(nullptr);
     }
     for (const MenuButtonLayout& b : layout.buttons) AddHelpLabel(b.help, b.helpAlign);
-    if (art == ArtLoading::Now) LoadArt();
+    litLoaded_.assign(count, false);
+    if (art == ArtLoading::Now) {
+        LoadArt();
+        for (int i = 0; i < count; ++i) LoadLitPictures(i);
+    }
 }
 
 void MenuScreen::LoadArt() {
     if (artLoaded_) return;
     artLoaded_ = true;
-    ImageLibrary& images = ui_.images;
-    backdrop_.SetPicture(images.Get(std::string("res\\") + layout_.artStem + ".jpg"));
-    for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
-        const MenuButtonLayout& b = layout_.buttons[i];
-        const int n = static_cast<int>(i);
-        if (b.litPicture && OnCanvas(b.button)) buttonHighLight_[i] = images.Get(ArtName(layout_.artStem, "_lit", n));
-        if (b.bulb && b.litPicture && OnCanvas(*b.bulb))
-            bulbHighLight_[i] = images.Get(ArtName(layout_.artStem, "_bulb", n));
-    }
+    backdrop_.SetPicture(ui_.images.Get(std::string("res\\") + layout_.artStem + ".jpg"));
+}
+
+void MenuScreen::LoadLitPictures(int i) {
+    if (litLoaded_[i]) return;
+    litLoaded_[i] = true;
+    const MenuButtonLayout& b = layout_.buttons[i];
+    if (b.litPicture && OnCanvas(b.button)) buttonHighLight_[i] = ui_.images.Get(ArtName(layout_.artStem, "_lit", i));
+    if (b.bulb && b.litPicture && OnCanvas(*b.bulb))
+        bulbHighLight_[i] = ui_.images.Get(ArtName(layout_.artStem, "_bulb", i));
 }
 
 MenuScreen::~MenuScreen() = default;
@@ -151,6 +156,7 @@ void MenuScreen::ClickPart() {
 }
 
 void MenuScreen::OnActiveButtonMouseMove(int i) {
+    LoadLitPictures(i);
     ClearOtherButtons(i);
     if (buttonAvailable_[i]) activeButton_[i]->SetPicture(buttonHighLight_[i]);
     if (EndsAfterLighting(i)) return;

@@ -19,8 +19,9 @@ namespace altavex {
 
 class MenuScreen : public Widget {
 public:
-    // When the screen's pictures are read: at once, or at LoadArt (the main menu, made at start-up
-    // before the logo plays, reads them after it).
+    // When the screen's pictures are read: at once, or the backdrop at LoadArt and a button's lit
+    // pictures when the pointer first lights it (the main menu: made at start-up before the logo
+    // plays, it reads its backdrop after the logo, and nothing else before its first picture).
     enum class ArtLoading { Now, Later };
     MenuScreen(UiContext& ui, const MenuScreenLayout& layout, ArtLoading art = ArtLoading::Now);
     ~MenuScreen() override;
@@ -43,8 +44,10 @@ protected:
     // The load of a menu screen after the common set-up: CurrentIcon -1, CurrentHelp 0, help
     // texts from the text table, every button and bulb dark. ButtonAvailable is set before.
     void LoadMenuScreen();
-    // Reads the backdrop and the lit pictures of the buttons and lamps, once.
+    // Reads the backdrop, once.
     void LoadArt();
+    // Reads the lit pictures of button `i` and its lamp, once.
+    void LoadLitPictures(int i);
     // What every ShowScreen does: ShowOnTop, then the new-page sound.
     void ShowScreenCommon(PlayMode newPageSound, Widget* focus = nullptr);
     // Show, give `focus` the keyboard (none: the background window, where Escape is handled),
@@ -101,6 +104,7 @@ protected:
     std::vector<Image> buttonHighLight_;
     std::vector<Image> bulbHighLight_;
     bool artLoaded_ = false;
+    std::vector<bool> litLoaded_;
     std::vector<std::unique_ptr<HelpLine>> helpLabel_;
     std::vector<bool> buttonAvailable_;
     Timer helpTimer_;
