@@ -40,7 +40,7 @@ void DecoderModule::Load() {
     {
         std::lock_guard lock(mutex_);
         open_ = open;
-        problem_ = "the movie decoder " + library_.string() + " cannot be loaded: " + problem;
+        if (!open) problem_ = "the movie decoder " + library_.string() + " cannot be loaded: " + problem;
         ready_ = true;
         waiting.swap(waiting_);
         // Posting under the lock: the destructor cannot clear the loops away meanwhile.
