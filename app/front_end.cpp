@@ -74,7 +74,8 @@ IntroScreen& FrontEnd::introScreen() {
 VideoPlayer& FrontEnd::videoPlayer() {
     if (!videoPlayer_) {
         videoPlayer_ = std::make_unique<VideoPlayer>(
-            VideoPlayerServices{services_.gui, services_.sound, services_.movieSound, services_.movieWarning});
+            VideoPlayerServices{services_.gui, services_.sound, services_.movieSound, services_.movieWarning,
+                                services_.movieDecoders, services_.movieStills});
     }
     return *videoPlayer_;
 }

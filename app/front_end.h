@@ -41,6 +41,10 @@ struct FrontEndServices {
     SystemMessageBox movieWarning;
     // The sessions the lobby uses; null: the support library's.
     SessionCalls* sessions = nullptr;
+    // Where the movies' decoders come from; null: no movie can be opened.
+    MovieDecoders* movieDecoders = nullptr;
+    // The stills of the movies' first pictures (VideoPlayerServices::stills).
+    std::filesystem::path movieStills{};
 };
 
 class FrontEnd final : public ScreenRegistry {

@@ -3,6 +3,7 @@
 #include "run/program_end.h"
 #include "app/front_end.h"
 #include "app/startup.h"
+#include "movies/decoder_module.h"
 #include "movies/movie_sound.h"
 #include "base/file_names.h"
 #include "platform/first_frame.h"
@@ -29,6 +30,12 @@ std::string CommandLine(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
     using namespace altavex;
+    const std::string commandLine = CommandLine(argc, argv);
+    const std::filesystem::path home = ExecutableDirectory();
+    // Loaded when the first movie opens, once its still is on the screen: the dynamic loader
+    // takes one library at a time in the whole process, so FFmpeg's loading beside the start
+    // would hold up SDL's own (the window system's libraries) until it was done.
+    DecoderModule decoders(home / DecoderModule::kFileName);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Altavex: there is no display to open the front end on (%s).\n", SDL_GetError());
         return 1;
@@ -38,7 +45,6 @@ int Run(int argc, char** argv) {
     {
         WindowedProgram program("Altavex");
         Display& display = program.display;
-        const std::filesystem::path home = ExecutableDirectory();
         if (SDL_Surface* icon = SDL_LoadBMP((home / "res" / "icon.bmp").string().c_str())) {
             display.SetIcon(icon);
             SDL_FreeSurface(icon);
@@ -50,8 +56,9 @@ int Run(int argc, char** argv) {
             {program.clock, program.loop, program.gui, sound, images,
              [&display](const std::string& text) { ShowSystemMessage(text, display.Window()); }, display.Window(),
              &movieSound,
-             [&display](const std::string& text) { ShowWarningMessage("Korvane", text, display.Window()); }},
-            CommandLine(argc, argv));
+             [&display](const std::string& text) { ShowWarningMessage("Korvane", text, display.Window()); },
+             nullptr, &decoders, home / "res" / "stills"},
+            commandLine);
         try {
             StartFrontEnd(frontEnd);
             ReportFirstFrame(program.gui);

@@ -30,6 +30,19 @@ constexpr const char* kGameProgram = "korvane.exe";
 constexpr const char* kGameProgram = "korvane";
 #endif
 
+// Handles what is pending while the window is set up, without showing it: the first picture on
+// the screen is the logo's (or the main menu's from the game), not an empty background window.
+void ProcessPendingUnshown(FrontEnd& fe) {
+    Gui& gui = fe.gui();
+    struct Reattach {
+        Gui& gui;
+        Display* display;
+        ~Reattach() { gui.AttachDisplay(display); }
+    } reattach{gui, gui.display()};
+    gui.AttachDisplay(nullptr);
+    fe.ProcessPendingEvents();
+}
+
 }  // namespace
 
 void StartFrontEnd(FrontEnd& fe) {
@@ -39,7 +52,7 @@ void StartFrontEnd(FrontEnd& fe) {
     // Before anything is written (the log's header is the first), the installation must be ours.
     LockInstallation(fe);
     fe.backgrounds().SetEscape(true);
-    fe.ProcessPendingEvents();
+    ProcessPendingUnshown(fe);
     if (EqualsIgnoringCase(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
     fe.support().FrontendStarted();
 
@@ -65,7 +78,7 @@ void StartFrontEnd(FrontEnd& fe) {
         display->Show();
         display->SizeForClient(640, 480);
     }
-    fe.ProcessPendingEvents();
+    ProcessPendingUnshown(fe);
 
     fe.mainMenu().GetFromGameData();
     fe.mainMenu().Load();

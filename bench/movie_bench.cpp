@@ -1,6 +1,7 @@
 // Plays one movie through the front end's video player in a real 640 x 480 window, the way the
 // intro plays, and prints the frames shown and dropped and the largest lateness (for
 // scripts/bench, which measures the process's CPU time).
+#include "movies/ffmpeg_movie.h"
 #include "movies/movie_sound.h"
 #include "movies/video_player.h"
 #include "platform/sound.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
         TopWindow screen(program.gui, {0, 0, 640, 480});
         program.gui.AddWindow(&screen);
         screen.Show();
-        VideoPlayer player({program.gui, effects, &sound, [](const std::string& text) { ShowSystemMessage(text); }});
+        LinkedDecoders decoders;
+        VideoPlayer player(
+            {program.gui, effects, &sound, [](const std::string& text) { ShowSystemMessage(text); }, &decoders});
         if (!player.OpenMovie(screen, argv[1], 0, 0, 640, 480)) status = 1;
         player.PlayUntilDone();
         player.CloseMovie();

@@ -1,6 +1,5 @@
 #include "movies/video_player.h"
 
-#include "movies/movie_decoder.h"
 #include "base/file_names.h"
 #include "platform/first_frame.h"
 
@@ -48,7 +47,7 @@ struct VideoPlayer::Playback {
     VideoPlayer& player;
     Gui& gui;
     std::string path;  // as the caller named it, for the log
-    std::unique_ptr<MovieDecoder> decoder;
+    std::unique_ptr<DecodedMovie> decoder;
     TopWindow window;  // the whole canvas, so that a click anywhere reaches the player
     Picture picture;   // the video rectangle
     Image surface;     // the picture's pixels, written for every frame
@@ -60,6 +59,7 @@ struct VideoPlayer::Playback {
     double lastSoundMs = 0;
     std::uint64_t lastSoundAt = 0;
     std::int64_t lastShownPts = -1;
+    bool shownAny = false;
     bool started = false;
     bool completed = false;
     bool pressed = false, held = false;
@@ -95,7 +95,9 @@ void VideoPlayer::Playback::ScheduleFrame() {
         }
         return;
     }
-    const double wait = std::max(0.0, static_cast<double>(*pts) - MovieNowMs());
+    // The first picture goes up as soon as it is decoded: the sound's clock stands at 0 until the
+    // device has taken a buffer or two, and the picture would wait for it.
+    const double wait = shownAny ? std::max(0.0, static_cast<double>(*pts) - MovieNowMs()) : 0.0;
     frameTimer.StartOnceAt(LoopNow() + static_cast<std::uint64_t>(std::ceil(wait)));
 }
 
@@ -104,7 +106,7 @@ void VideoPlayer::Playback::OnFrameDue() {
     const auto pts = decoder->NextFramePts();
     if (!pts) return;
     // The sound's clock and the program's may differ by a millisecond: early frames wait.
-    if (*pts - now >= 1.0) {
+    if (shownAny && *pts - now >= 1.0) {
         ScheduleFrame();
         return;
     }
@@ -123,6 +125,7 @@ void VideoPlayer::Playback::OnFrameDue() {
         std::max(player.figures_.largestLatenessMs, now - static_cast<double>(frame->ptsMs));
     ++player.figures_.shown;
     lastShownPts = frame->ptsMs;
+    shownAny = true;
     decoder->RecycleFrame(std::move(*frame));
     ScheduleFrame();
 }
@@ -176,36 +179,96 @@ bool VideoPlayer::OpenMovie(Widget& owner, const std::string& path, std::int32_t
     Playback& p = *playback_;
 
     p.path = path;
-    std::string why;
-    p.decoder = MovieDecoder::Open(NativePath(path), why);
+    // Where the caller gives the size, the window goes up before the decoder opens: with the still
+    // of the first picture, that is the movie's first picture on the screen.
+    const bool placed = width > 0 && height > 0;
+    if (placed) {
+        const Image still = Still(path, width, height);
+        if (!Place(owner, left, top, width, height, still)) return false;
+        if (still) {
+            services_.gui.RedrawIfDirty();
+            ReportFirstFrame(services_.gui);
+        }
+    }
+
+    std::string why = "no movie decoder";
+    if (services_.decoders && !services_.decoders->Ready()) {
+        // Not a frozen window: the loop runs on while the decoders load, and sleeps until they are.
+        MovieDecoders& decoders = *services_.decoders;
+        decoders.WhenReady(services_.gui.loop(), [] {});
+        const auto ready = [&decoders] { return decoders.Ready(); };
+        if (placed) {
+            services_.gui.RunModal(p.window, ready);
+        } else {
+            services_.gui.loop().RunUntil(ready);
+        }
+    }
+    if (services_.decoders) p.decoder = services_.decoders->Open(NativePath(path), why);
     if (!p.decoder) {
         std::fprintf(stderr, "Altavex: cannot play %s: %s\n", path.c_str(), why.c_str());
         Fail("Could not open " + path);
         return false;
     }
 
-    if (width == 0 || height == 0) {
-        width = p.decoder->VideoWidth();
-        height = p.decoder->VideoHeight();
+    if (!placed) {
+        if (width == 0 || height == 0) {
+            width = p.decoder->VideoWidth();
+            height = p.decoder->VideoHeight();
+        }
+        if (width < 0 || height < 0) {
+            Fail("Could not set VideoWindow parameters");
+            return false;
+        }
+        if (!Place(owner, left, top, width, height, nullptr)) return false;
     }
-    if (width < 0 || height < 0) {
-        Fail("Could not set VideoWindow parameters");
-        return false;
-    }
-    SDL_Surface* pixels =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixels) {
-        Fail("Could not obtain IVideoWindow interface");
-        return false;
-    }
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
-    p.surface = std::make_shared<ImageData>(pixels);
-
     if (!p.decoder->SetOutputSize(std::max(width, 1), std::max(height, 1))) {
         Fail("Could not set VideoWindow parameters");
         return false;
     }
+    return true;
+}
+
+Image VideoPlayer::Still(const std::string& path, std::int32_t width, std::int32_t height) const {
+    if (services_.stills.empty()) return nullptr;
+    const std::filesystem::path movie = NativePath(path);
+    std::error_code error;
+    const std::filesystem::path file = services_.stills / movie.stem().replace_extension(".bmp");
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    // A BMP is read, not decoded; its pixels go to the picture as they are.
+    SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
+    if (!loaded) return nullptr;
+    Image still = std::make_shared<ImageData>(loaded);
+    // A still of another size is not the picture the movie starts with.
+    if (loaded->w != width || loaded->h != height) return nullptr;
+    SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);
+    return still;
+}
+
+bool VideoPlayer::Place(Widget& owner, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                        const Image& still) {
+    Playback& p = *playback_;
+    SDL_Surface* from = still ? still->surface() : nullptr;
+    if (from && from->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // The build's stills are read in the picture's own format: the still's pixels become the
+        // picture's, which the decoder's pictures then overwrite. (Every fresh picture-sized
+        // buffer costs a few milliseconds of page faults before the first picture.)
+        p.surface = still;
+    } else {
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) {
+            Fail("Could not obtain IVideoWindow interface");
+            return false;
+        }
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        if (from) {
+            SDL_BlitSurface(from, nullptr, pixels, nullptr);
+        } else {
+            SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+        }
+        p.surface = std::make_shared<ImageData>(pixels);
+    }
+
     const Rect ownerArea = owner.ScreenBounds();
     p.picture.SetBounds({ownerArea.x + left, ownerArea.y + top, width, height});
     p.picture.SetPicture(p.surface);
@@ -247,7 +310,7 @@ void VideoPlayer::PlayUntilDone() {
                      p.path.c_str());
     }
     if (p.decoder->PlaysSound()) {
-        MovieDecoder* decoder = p.decoder.get();
+        DecodedMovie* decoder = p.decoder.get();
         services_.sound->Start(
             [decoder](std::uint8_t* out, std::size_t bytes) { return decoder->ReadSamples(out, bytes); });
         p.soundStarted = true;

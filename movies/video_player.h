@@ -5,6 +5,11 @@
 // left click skipped it, and CloseMovie takes everything down again. A caller goes through all
 // three whatever OpenMovie answered; after a failed open, PlayUntilDone returns at once.
 //
+// A still of the movie's first picture, where the installation has one at the window's size, is
+// on the screen as soon as OpenMovie places the window, and stays until the decoder's first
+// picture replaces it. When the decoders are not loaded yet, OpenMovie waits for them with the
+// event loop running, its window showing the still, or dark.
+//
 // While a movie plays the event loop keeps running (the caller's timers tick on) and sleeps until
 // the next picture is due, the decoder has something new, or the player does something. Pictures
 // follow the movie's sound, played on the front end's sound device; a movie without sound, a
@@ -13,12 +18,14 @@
 // than a frame interval is dropped when the next one is due already.
 #pragma once
 
+#include "movies/decoded_movie.h"
 #include "movies/movie_sound.h"
 #include "platform/gui.h"
 #include "platform/sound.h"
 #include "platform/widget.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +41,10 @@ struct VideoPlayerServices {
     MovieSound* sound = nullptr;
     // A modal message with the exclamation icon and the title "Korvane".
     std::function<void(const std::string& text)> warn;
+    // Where the decoders come from; null: no movie can be opened.
+    MovieDecoders* decoders = nullptr;
+    // The stills of the movies' first pictures: "logo.bmp" for any movie named logo.mpg.
+    std::filesystem::path stills{};
 };
 
 // How the last movie went: pictures shown and dropped, and the largest lateness of a shown one.
@@ -72,6 +83,10 @@ public:
 private:
     struct Playback;
     void Fail(const std::string& step);
+    // Makes the picture's pixels (the still, else black) and places the video window.
+    bool Place(Widget& owner, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+               const Image& still);
+    Image Still(const std::string& path, std::int32_t width, std::int32_t height) const;
     void SetPointerHidden(bool hidden);
 
     VideoPlayerServices services_;

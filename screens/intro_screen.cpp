@@ -28,7 +28,6 @@ IntroScreen::IntroScreen(ScreenContext& context)
     // The pictures hold the keyboard while they show and do nothing with it: Escape during the
     // title or a demo picture does not reach the background window's quit question.
     splash_.onKeyDown = [](std::int32_t) { return true; };
-    for (std::size_t i = 0; i < store_.size(); ++i) store_[i] = context.ui.images.Get(kTitlePictures[i]);
 }
 
 void IntroScreen::Load() {
@@ -77,13 +76,13 @@ void IntroScreen::PlayLogo(bool preventSkip, bool skipLogo) {
     switch (language) {
         case 0:
         case 2:
-            splash_.SetPicture(store_[0]);
+            splash_.SetPicture(TitlePicture(0));
             break;
         case 1:
-            splash_.SetPicture(store_[2]);
+            splash_.SetPicture(TitlePicture(2));
             break;
         case 3:
-            splash_.SetPicture(store_[1]);
+            splash_.SetPicture(TitlePicture(1));
             break;
         default:
             LanguageMessage();
@@ -100,6 +99,12 @@ void IntroScreen::PlayLogo(bool preventSkip, bool skipLogo) {
     timer_.Stop();
     Hide();
     context_.run.Log("Intro: over");
+}
+
+Image IntroScreen::TitlePicture(std::size_t store) {
+    // Only the edition's picture is read, and only once the movies are over: the logo's first
+    // picture does not wait for it.
+    return context_.ui.images.Get(kTitlePictures[store]);
 }
 
 void IntroScreen::OnSplashMouseUp() {

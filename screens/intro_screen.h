@@ -7,7 +7,6 @@
 #include "platform/widget.h"
 #include "screens/screen_context.h"
 
-#include <array>
 #include <cstdint>
 
 namespace altavex {
@@ -37,11 +36,12 @@ private:
     // Loads a demo picture into the splash; false when its file cannot be read.
     bool ShowDemoPicture(const char* name);
     void LanguageMessage();
+    // Title picture `store` of kTitlePictures.
+    Image TitlePicture(std::size_t store);
 
     ScreenContext& context_;
     bool loaded_ = false;
     Picture splash_;
-    std::array<Image, 3> store_;
     Timer timer_;
     std::int16_t introStage_ = 0;
     bool introDone_ = false;

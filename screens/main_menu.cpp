@@ -45,7 +45,7 @@ std::int16_t To16Bits(std::int32_t value) {
 }  // namespace
 
 MainMenu::MainMenu(ScreenContext& context)
-    : MenuScreen(context.ui, kMainMenuLayout),
+    : MenuScreen(context.ui, kMainMenuLayout, ArtLoading::Later),
       context_(context),
       verLabel_(this, kVersionLabel, FontStyle{FontFace::SmallFonts, 6, false}, kVersionColour, Align::Right) {
     verLabel_.onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
@@ -108,6 +108,7 @@ void MainMenu::Load() {
     } else {
         context_.screens.introScreen().PlayLogo(false, false);
     }
+    LoadArt();
     Show();
     ui_.gui.SetFocus(nullptr);
 }

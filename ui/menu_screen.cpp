@@ -20,7 +20,7 @@ std::string ArtName(const char* stem, const char* kind, int i) {
 
 }  // namespace
 
-MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
+MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout, ArtLoading art)
     : Widget(nullptr, {0, 0, 640, 480}),
       ui_(ui),
       layout_(layout),
@@ -28,8 +28,6 @@ MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
       helpTimer_(ui.loop(), kHelpDelayMs, [this] { OnHelpTimer(); }),
       bulbTimer_(ui.loop(), [this](bool lit) { OnBulbTimer(lit); }) {
     SetVisible(false);
-    ImageLibrary& images = ui.images;
-    backdrop_.SetPicture(images.Get(std::string("res\\") + layout.artStem + ".jpg"));
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
 
     const int count = static_cast<int>(layout.buttons.size());
@@ -40,18 +38,36 @@ MenuScreen::MenuScreen(UiContext& ui, const MenuScreenLayout& layout)
         button->onMouseMove = [this, i](const MouseArgs&) { OnActiveButtonMouseMove(i); };
         button->onClick = [this, i] { OnActiveButtonClick(i); };
         activeButton_.push_back(std::move(button));
-        const bool lit = b.litPicture && OnCanvas(b.button);
-        buttonHighLight_.push_back(lit ? images.Get(ArtName(layout.artStem, "_lit", i)) : nullptr);
+        buttonHighLight_.push_back(nullptr);
 
         auto bulb = std::make_unique<Picture>(this, b.bulb.value_or(Rect{}));
         bulb->SetVisible(b.bulb.has_value());
         // A lamp is part of the backdrop as far as the mouse is concerned.
         bulb->onMouseMove = [this](const MouseArgs&) { OnBackdropMouseMove(); };
         activeBulb_.push_back(std::move(bulb));
-        const bool bulbLit = b.bulb && b.litPicture && OnCanvas(*b.bulb);
-        bulbHighLight_.push_back(bulbLit ? images.Get(ArtName(layout.artStem, "_bulb", i)) : nullptr);
+        bulbHighLight_.push_back(nullptr);
     }
     for (const MenuButtonLayout& b : layout.buttons) AddHelpLabel(b.help, b.helpAlign);
+    litLoaded_.assign(count, false);
+    if (art == ArtLoading::Now) {
+        LoadArt();
+        for (int i = 0; i < count; ++i) LoadLitPictures(i);
+    }
+}
+
+void MenuScreen::LoadArt() {
+    if (artLoaded_) return;
+    artLoaded_ = true;
+    backdrop_.SetPicture(ui_.images.Get(std::string("res\\") + layout_.artStem + ".jpg"));
+}
+
+void MenuScreen::LoadLitPictures(int i) {
+    if (litLoaded_[i]) return;
+    litLoaded_[i] = true;
+    const MenuButtonLayout& b = layout_.buttons[i];
+    if (b.litPicture && OnCanvas(b.button)) buttonHighLight_[i] = ui_.images.Get(ArtName(layout_.artStem, "_lit", i));
+    if (b.bulb && b.litPicture && OnCanvas(*b.bulb))
+        bulbHighLight_[i] = ui_.images.Get(ArtName(layout_.artStem, "_bulb", i));
 }
 
 MenuScreen::~MenuScreen() = default;
@@ -140,6 +156,7 @@ void MenuScreen::ClickPart() {
 }
 
 void MenuScreen::OnActiveButtonMouseMove(int i) {
+    LoadLitPictures(i);
     ClearOtherButtons(i);
     if (buttonAvailable_[i]) activeButton_[i]->SetPicture(buttonHighLight_[i]);
     if (EndsAfterLighting(i)) return;

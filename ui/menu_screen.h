@@ -19,7 +19,11 @@ namespace altavex {
 
 class MenuScreen : public Widget {
 public:
-    MenuScreen(UiContext& ui, const MenuScreenLayout& layout);
+    // When the screen's pictures are read: at once, or the backdrop at LoadArt and a button's lit
+    // pictures when the pointer first lights it (the main menu: made at start-up before the logo
+    // plays, it reads its backdrop after the logo, and nothing else before its first picture).
+    enum class ArtLoading { Now, Later };
+    MenuScreen(UiContext& ui, const MenuScreenLayout& layout, ArtLoading art = ArtLoading::Now);
     ~MenuScreen() override;
 
     // State that tests and screens look at.
@@ -40,6 +44,10 @@ protected:
     // The load of a menu screen after the common set-up: CurrentIcon -1, CurrentHelp 0, help
     // texts from the text table, every button and bulb dark. ButtonAvailable is set before.
     void LoadMenuScreen();
+    // Reads the backdrop, once.
+    void LoadArt();
+    // Reads the lit pictures of button `i` and its lamp, once.
+    void LoadLitPictures(int i);
     // What every ShowScreen does: ShowOnTop, then the new-page sound.
     void ShowScreenCommon(PlayMode newPageSound, Widget* focus = nullptr);
     // Show, give `focus` the keyboard (none: the background window, where Escape is handled),
@@ -95,6 +103,8 @@ protected:
     std::vector<std::unique_ptr<Picture>> activeBulb_;
     std::vector<Image> buttonHighLight_;
     std::vector<Image> bulbHighLight_;
+    bool artLoaded_ = false;
+    std::vector<bool> litLoaded_;
     std::vector<std::unique_ptr<HelpLine>> helpLabel_;
     std::vector<bool> buttonAvailable_;
     Timer helpTimer_;

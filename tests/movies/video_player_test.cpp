@@ -3,6 +3,8 @@
 // decoder's post. So no test sleeps, and the loop's waits can be counted.
 #include "movies/video_player.h"
 
+#include "movies/decoder_module.h"
+#include "movies/ffmpeg_movie.h"
 #include "platform/event_loop.h"
 #include "platform/gui.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "sdl_video_environment.h"
+#include "temp_dir.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -84,8 +87,9 @@ private:
 // A sound device that hands out samples as the simulated clock goes, at `speed` times real time.
 class SimulatedSound final : public MovieSound {
 public:
-    SimulatedSound(const ManualClock& clock, double speed, SampleFormat format = {SampleFormat::Kind::S16, 22050, 2})
-        : clock_(clock), speed_(speed), format_(format) {}
+    SimulatedSound(const ManualClock& clock, double speed, SampleFormat format = {SampleFormat::Kind::S16, 22050, 2},
+                   std::uint64_t silentMs = 0)
+        : clock_(clock), speed_(speed), format_(format), silentMs_(silentMs) {}
     std::optional<SampleFormat> Format() const override { return format_; }
     void Start(Pull pull) override {
         pull_ = std::move(pull);
@@ -94,7 +98,9 @@ public:
     }
     void Stop() override { pull_ = nullptr; }
     double HeardMs() const override {
-        const double heard = (clock_.NowMs() - startMs_) * speed_;
+        // A device's clock stands still until its first buffers have gone out (`silentMs`).
+        const std::uint64_t since = clock_.NowMs() - startMs_;
+        const double heard = since < silentMs_ ? 0.0 : since * speed_;
         // The device takes what it would have played by now.
         const auto due = static_cast<std::size_t>(heard * 22050 / 1000) * 4;
         std::vector<std::uint8_t> buffer(due > taken_ ? due - taken_ : 0);
@@ -108,6 +114,7 @@ private:
     const ManualClock& clock_;
     double speed_;
     SampleFormat format_;
+    std::uint64_t silentMs_;
     Pull pull_;
     std::uint64_t startMs_ = 0;
 };
@@ -118,8 +125,15 @@ protected:
         gui.AddWindow(&screen);
         screen.Show();
     }
-    VideoPlayer MakePlayer(MovieSound* movieSound = nullptr) {
-        return VideoPlayer({gui, effects, movieSound, [this](const std::string& text) { warnings.push_back(text); }});
+    VideoPlayer MakePlayer(MovieSound* movieSound = nullptr, MovieDecoders* from = nullptr,
+                           const std::filesystem::path& stills = {}) {
+        return VideoPlayer({gui, effects, movieSound, [this](const std::string& text) { warnings.push_back(text); },
+                            from ? from : &decoders, stills});
+    }
+    // The canvas's pixel at x, y, without its alpha.
+    std::uint32_t CanvasAt(int x, int y) {
+        SDL_Surface* canvas = gui.Canvas();
+        return static_cast<const std::uint32_t*>(canvas->pixels)[y * (canvas->pitch / 4) + x] & 0xFFFFFF;
     }
     // Plays a movie to its end or skip; returns how long it took on the program's clock.
     std::uint64_t Play(VideoPlayer& player, const std::string& file, Rect at = {109, 29, 423, 310}) {
@@ -137,6 +151,7 @@ protected:
     Gui gui{loop, fonts};
     TopWindow screen{gui, {0, 0, 640, 480}};
     RecordingSoundPlayer effects;
+    LinkedDecoders decoders;
     std::vector<std::string> warnings;
     bool opened = false;
 };
@@ -250,6 +265,81 @@ TEST_F(VideoPlayerTest, OpeningStopsASoundEffectAndHidesThePointerOverTheMovie) 
     player.CloseMovie();
     EXPECT_TRUE(hiddenWhilePlaying);
     EXPECT_FALSE(player.PointerHidden());
+}
+
+// The test movies' pictures start 11 ms after their sound, as the installation's do. A device
+// whose clock stands at 0 for its first 120 ms would hold that picture for as long.
+TEST_F(VideoPlayerTest, TheFirstPictureIsShownAsSoonAsItIsDecoded) {
+    SimulatedSound device(clock, 1.0, {SampleFormat::Kind::S16, 22050, 2}, 120);
+    VideoPlayer player = MakePlayer(&device);
+    ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/tone.mpg", 0, 0, 640, 480));
+    std::optional<std::uint64_t> firstAt;
+    loop.SetRedrawer([&] {
+        gui.RedrawIfDirty();
+        if (!firstAt && CanvasAt(320, 240) != 0) firstAt = clock.NowMs();
+    });
+    const std::uint64_t start = clock.NowMs();
+    player.PlayUntilDone();
+    player.CloseMovie();
+    ASSERT_TRUE(firstAt);
+    EXPECT_EQ(*firstAt, start);
+    EXPECT_GE(player.Figures().shown, 20);
+}
+
+// A still of the first picture at the window's size is on the screen when OpenMovie returns; one
+// of another size is not, and the window stays dark until the decoder's picture.
+TEST_F(VideoPlayerTest, TheStillOfTheFirstPictureIsUpBeforeTheDecodersPicture) {
+    testing::TempDir stills;
+    for (const auto& [w, h] : {std::pair{423, 310}, std::pair{160, 120}}) {
+        SDL_Surface* still = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(still, nullptr, SDL_MapRGB(still->format, 0x20, 0x40, 0x60));
+        std::filesystem::create_directories(stills / std::to_string(w));
+        SDL_SaveBMP(still, (stills / std::to_string(w) / "silent.bmp").c_str());
+        SDL_FreeSurface(still);
+    }
+    for (const auto& [folder, expected] : {std::pair{"423", 0x204060u}, std::pair{"160", 0u}}) {
+        VideoPlayer player = MakePlayer(nullptr, nullptr, stills / folder);
+        const std::uint64_t redraws = gui.RedrawCount();
+        ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/silent.mpg", 109, 29, 423, 310));
+        if (expected) {
+            EXPECT_EQ(gui.RedrawCount(), redraws + 1) << folder;  // drawn at once
+        }
+        gui.RedrawIfDirty();
+        EXPECT_EQ(CanvasAt(109 + 211, 29 + 155), expected) << folder;
+        player.PlayUntilDone();
+        EXPECT_EQ(player.Figures().shown, 25) << folder;
+        player.CloseMovie();
+    }
+}
+
+// The decoders come from the module, loaded on a thread of its own: OpenMovie waits for it with
+// the loop asleep until the module's post, and a module that is missing or cannot be loaded ends
+// in the player's usual failure message.
+TEST_F(VideoPlayerTest, TheDecoderModulePlaysAndAMissingOneIsTheUsualFailure) {
+    testing::TempDir dir;
+    const std::filesystem::path notALibrary = dir.Write("libaltavex_movie_decoder.so", "not a library");
+    struct Case {
+        std::filesystem::path library;
+        bool plays;
+    };
+    for (const Case& c : {Case{ALTAVEX_DECODER_MODULE, true}, Case{dir / "missing.so", false}, Case{notALibrary, false}}) {
+        warnings.clear();
+        DecoderModule module(c.library);
+        VideoPlayer player = MakePlayer(nullptr, &module);
+        const int waits = input.waits;
+        const bool opened = player.OpenMovie(screen, kMovies + "/silent.mpg", 0, 0, 160, 120);
+        EXPECT_LE(input.waits - waits, 3) << c.library;  // slept until the module was there
+        EXPECT_EQ(opened, c.plays) << c.library;
+        player.PlayUntilDone();
+        player.CloseMovie();
+        if (c.plays) {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(player.Figures().shown, 25);
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.library;
+            EXPECT_EQ(warnings[0], "Could not open " + kMovies + "/silent.mpg\r\rDirectX6 & ActiveMovie must be installed");
+        }
+    }
 }
 
 }  // namespace
