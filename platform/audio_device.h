@@ -28,10 +28,12 @@ class AudioDevice {
 public:
     // How long the device stays open after the last sound.
     static constexpr std::uint32_t kSilenceMs = 2000;
-    // The mixer's format: 22.05 kHz stereo, in buffers of 1024 sample frames (46 ms).
+    // The mixer's format: 22.05 kHz stereo, in buffers of 512 sample frames (23 ms): a click waits
+    // for the next buffer, and with the device open that wait is most of the time from the press
+    // to the sound.
     static constexpr int kRate = 22050;
     static constexpr int kChannels = 2;
-    static constexpr int kBufferFrames = 1024;
+    static constexpr int kBufferFrames = 512;
 
     explicit AudioDevice(EventLoop& loop, std::uint32_t silenceMs = kSilenceMs);
     ~AudioDevice();

@@ -37,9 +37,9 @@ std::filesystem::path WriteTone(const std::string& name, int ms) {
 }
 
 // The dummy driver takes samples in real time, a buffer at a time: a sound ends when its last
-// samples are handed over, up to one buffer (46 ms) before they would be heard. A synchronous play
-// of 80 ms that returns sooner than this did not wait.
-constexpr std::chrono::milliseconds kWaitedFor80Ms{80 - 47};
+// samples are handed over, up to one buffer before they would be heard. A synchronous play of
+// 80 ms that returns sooner than this did not wait.
+constexpr std::chrono::milliseconds kWaitedFor80Ms{80 - AudioDevice::kBufferFrames * 1000 / AudioDevice::kRate - 1};
 
 class SoundTest : public ::testing::Test {
 protected:
