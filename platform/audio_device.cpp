@@ -38,26 +38,32 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::Prepare() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // Outside SDL's count of its subsystems: the rest of the program sees audio down, and asks it
+    // nothing, until an open on the loop's thread brings it up for good.
+    if (SDL_AudioInit(nullptr) != 0) {
         defaultFailed_ = true;
         defaultError_ = SDL_GetError();
         return;
     }
-    if (DriverIs("dummy")) return;  // it always opens
-    SDL_AudioSpec wanted{};
-    wanted.freq = kRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = kChannels;
-    wanted.samples = kBufferFrames;
-    if (const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE)) {
-        SDL_CloseAudioDevice(device);
-        return;
+    bool opens = DriverIs("dummy");
+    if (!opens) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = kRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = kChannels;
+        wanted.samples = kBufferFrames;
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        opens = device != 0;
+        if (opens) {
+            SDL_CloseAudioDevice(device);
+        } else {
+            defaultError_ = SDL_GetError();
+        }
     }
-    // No sound card: the default driver is given up here, where its end (which waits for the
-    // thread it keeps looking for cards with) costs the screens nothing.
-    defaultFailed_ = true;
-    defaultError_ = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Ending the driver waits for the thread it looks for new cards with: here that costs the
+    // screens nothing. On a machine without a sound card, the fallback is now settled.
+    SDL_AudioQuit();
+    defaultFailed_ = !opens;
 }
 
 void AudioDevice::WaitIdle() {

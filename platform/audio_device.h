@@ -4,10 +4,10 @@
 // kept it open would never be idle.
 //
 // The slow steps stay off the user-interface thread. When the device is made, a thread of its own
-// brings up SDL's audio subsystem and tries the default driver once; on a machine without a sound
-// card that try fails there, and the fallback to SDL's silent dummy driver is settled before the
-// first sound, while the first pictures are already on screen. A close waits for the device's
-// last buffers, so it runs on a thread of its own as well; an open waits for either to finish.
+// tries SDL's default audio driver once; on a machine without a sound card that try fails there,
+// and the fallback to SDL's silent dummy driver is settled before the first sound, while the
+// first pictures are already on screen. A close waits for the device's last buffers, so it runs on
+// a thread of its own as well; an open waits for either to finish.
 //
 // Everything else runs on the event loop's thread. The silence is counted by a one-shot timer of
 // the loop, which runs only while the device is open: from the end of the last sound started
@@ -59,7 +59,7 @@ public:
     void WaitIdle();
 
 private:
-    // On the preparing thread: brings up the audio subsystem and tries the default driver.
+    // On the preparing thread: tries the default driver, and leaves the audio subsystem down.
     void Prepare();
     void ArmClose();
     void OnSilence();
