@@ -49,8 +49,10 @@ int Run(int argc, char** argv) {
             display.SetIcon(icon);
             SDL_FreeSurface(icon);
         }
-        MixerSoundPlayer sound;
-        MixerMovieSound movieSound;
+        // Prepares the sound device in the background; the device opens with the first sound.
+        AudioDevice audio(program.loop);
+        MixerSoundPlayer sound(audio);
+        MixerMovieSound movieSound(audio);
         ImageLibrary images(home);
         FrontEnd frontEnd(
             {program.clock, program.loop, program.gui, sound, images,

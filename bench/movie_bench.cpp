@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     {
         WindowedProgram program("Altavex movie");
         program.display.Show();
-        MixerSoundPlayer effects;
-        MixerMovieSound sound;
+        AudioDevice audio(program.loop);
+        MixerSoundPlayer effects(audio);
+        MixerMovieSound sound(audio);
         TopWindow screen(program.gui, {0, 0, 640, 480});
         program.gui.AddWindow(&screen);
         screen.Show();

@@ -9,6 +9,7 @@
 namespace altavex {
 
 std::optional<SampleFormat> MixerMovieSound::Format() const {
+    if (!device_.Open()) return std::nullopt;
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return std::nullopt;
@@ -36,15 +37,22 @@ void MixerMovieSound::Start(Pull pull) {
         bufferMs_ = 0;
         running_ = true;
     }
+    if (!holding_) device_.Hold();
+    holding_ = true;
     Mix_HookMusic(&MixerMovieSound::Hook, this);
 }
 
 void MixerMovieSound::Stop() {
+    if (!holding_) return;
     // Mix_HookMusic takes the device's lock, so no hook call runs once it returns.
     Mix_HookMusic(nullptr, nullptr);
-    std::lock_guard lock(mutex_);
-    running_ = false;
-    pull_ = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        pull_ = nullptr;
+    }
+    holding_ = false;
+    device_.Release();
 }
 
 void MixerMovieSound::Hook(void* self, std::uint8_t* stream, int bytes) {

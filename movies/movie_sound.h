@@ -1,9 +1,11 @@
 // Where a movie's sound goes, and the clock its pictures follow: the sound device of the front
 // end's own sounds, fed through SDL_mixer's music hook. What has been heard is counted from the
-// samples the device has taken, less the device's own buffer.
+// samples the device has taken, less the device's own buffer. The device is opened when the
+// movie asks for its format and held open while the sound plays.
 #pragma once
 
 #include "movies/movie_decoder.h"
+#include "platform/audio_device.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +30,11 @@ public:
 
 class MixerMovieSound final : public MovieSound {
 public:
+    explicit MixerMovieSound(AudioDevice& device) : device_(device) {}
+    ~MixerMovieSound() override { Stop(); }
+    MixerMovieSound(const MixerMovieSound&) = delete;
+    MixerMovieSound& operator=(const MixerMovieSound&) = delete;
+    // Opens the device when it is closed.
     std::optional<SampleFormat> Format() const override;
     void Start(Pull pull) override;
     void Stop() override;
@@ -36,6 +43,8 @@ public:
 private:
     static void Hook(void* self, std::uint8_t* stream, int bytes);
 
+    AudioDevice& device_;
+    bool holding_ = false;  // between Start and Stop, on the event loop's thread
     mutable std::mutex mutex_;
     Pull pull_;
     SampleFormat format_;

@@ -69,36 +69,39 @@ std::size_t RecordingSoundPlayer::Count(const std::string& name) const {
         std::count_if(played.begin(), played.end(), [&](const Played& p) { return p.name == name; }));
 }
 
-MixerSoundPlayer::MixerSoundPlayer() {
-    auto tryOpen = [] {
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        return Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    };
-    open_ = tryOpen();
-    if (!open_) {
-        // No sound card: SDL's dummy driver keeps the timing of sounds without making any noise.
-        std::fprintf(stderr, "Altavex: no sound device (%s); sounds are silent\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        open_ = tryOpen();
-    }
-    if (open_) {
-        stops_ = std::make_unique<ChannelStops>(Mix_AllocateChannels(1));
-        openStops = stops_.get();
-        Mix_ChannelFinished(OnChannelStopped);
-    }
-}
+MixerSoundPlayer::MixerSoundPlayer(AudioDevice& device) : device_(device) {}
 
 MixerSoundPlayer::~MixerSoundPlayer() {
-    if (open_) {
+    device_.WaitIdle();  // a close under way still uses the mixer
+    if (device_.IsOpen()) {
         // Takes the device's lock: no report of an end runs once it returns.
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
     }
-    ChannelStops* mine = stops_.get();
+    ChannelStops* mine = &stops_;
     openStops.compare_exchange_strong(mine, nullptr);
+    ForgetChunks();
+}
+
+bool MixerSoundPlayer::Ready() {
+    if (!device_.Open()) return false;
+    if (setUpAt_ == device_.Opens()) return true;
+    setUpAt_ = device_.Opens();
+    Mix_AllocateChannels(1);
+    openStops = &stops_;
+    Mix_ChannelFinished(OnChannelStopped);
+    Spec spec;
+    Mix_QuerySpec(&spec.rate, &spec.format, &spec.channels);
+    if (spec != chunksSpec_) {
+        ForgetChunks();
+        chunksSpec_ = spec;
+    }
+    return true;
+}
+
+void MixerSoundPlayer::ForgetChunks() {
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    if (open_) Mix_CloseAudio();
+    chunks_.clear();
 }
 
 std::chrono::milliseconds MixerSoundPlayer::Length(const Mix_Chunk& chunk) {
@@ -121,14 +124,15 @@ Mix_Chunk* MixerSoundPlayer::Load(const std::filesystem::path& file) {
 }
 
 void MixerSoundPlayer::Play(const std::filesystem::path& file, PlayMode mode) {
-    if (!open_) return;
+    if (!Ready()) return;
     Mix_Chunk* chunk = Load(file);
     Mix_HaltChannel(kChannel);
-    stops_->Arm(kChannel);  // the halt above was the end of the sound before
+    stops_.Arm(kChannel);  // the halt above was the end of the sound before
     if (!chunk || Mix_PlayChannel(kChannel, chunk, 0) < 0) return;
+    device_.SoundFor(Length(*chunk));
     if (mode == PlayMode::Sync) {
         // The click is heard before the button acts: sleep until the sound has ended.
-        if (!stops_->WaitStopped(kChannel, Length(*chunk) + kStallGuard)) {
+        if (!stops_.WaitStopped(kChannel, Length(*chunk) + kStallGuard)) {
             std::fprintf(stderr, "Altavex: the sound device stalled; the sound is stopped\n");
             Mix_HaltChannel(kChannel);
         }
@@ -136,7 +140,7 @@ void MixerSoundPlayer::Play(const std::filesystem::path& file, PlayMode mode) {
 }
 
 void MixerSoundPlayer::Stop() {
-    if (open_) Mix_HaltChannel(kChannel);
+    if (device_.IsOpen()) Mix_HaltChannel(kChannel);
 }
 
 }  // namespace altavex

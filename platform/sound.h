@@ -2,8 +2,11 @@
 // play returns when the sound has ended; handlers and timers wait for it.
 #pragma once
 
+#include "platform/audio_device.h"
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -54,22 +57,37 @@ public:
     virtual void Stop() = 0;
 };
 
-// SDL_mixer on one channel. When no audio device can be opened (not even SDL's dummy one), the
-// program stays silent and everything else goes on.
+// SDL_mixer on one channel of the shared device, which each sound opens when it is closed. When
+// no audio device can be opened (not even SDL's dummy one), the program stays silent and
+// everything else goes on.
 class MixerSoundPlayer final : public SoundPlayer {
 public:
-    MixerSoundPlayer();
+    explicit MixerSoundPlayer(AudioDevice& device);
     ~MixerSoundPlayer() override;
     void Play(const std::filesystem::path& file, PlayMode mode) override;
     void Stop() override;
-    bool HasAudio() const { return open_; }
+    // Whether the device is open now (it is after a sound, until the silence closes it).
+    bool HasAudio() const { return device_.IsOpen(); }
 
 private:
+    // Opens the device when it is closed and sets the mixer up after each open.
+    bool Ready();
     Mix_Chunk* Load(const std::filesystem::path& file);
+    void ForgetChunks();
     // How long `chunk` plays, from its length and the device's format.
     static std::chrono::milliseconds Length(const Mix_Chunk& chunk);
-    bool open_ = false;
-    std::unique_ptr<ChannelStops> stops_;
+
+    struct Spec {
+        int rate = 0, channels = 0;
+        std::uint16_t format = 0;
+        bool operator==(const Spec&) const = default;
+    };
+    AudioDevice& device_;
+    std::uint64_t setUpAt_ = 0;  // the device's open the mixer was set up for
+    ChannelStops stops_{1};
+    // Loaded sounds are converted to the device's format: they outlive a close and are kept while
+    // the device opens with that format again.
+    Spec chunksSpec_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 

@@ -1,5 +1,9 @@
 // The real sound layer on SDL's dummy audio driver: one sound at a time, and a synchronous play
-// that returns only when its sound has ended. The channels' end signals on their own.
+// that returns only when its sound has ended; the device opened by the first sound and closed
+// after the silence, on a clock the test advances. The channels' end signals on their own.
+#include "platform/audio_device.h"
+#include "platform/event_loop.h"
+#include "platform/event_source.h"
 #include "platform/sound.h"
 
 #include <SDL_mixer.h>
@@ -32,16 +36,44 @@ std::filesystem::path WriteTone(const std::string& name, int ms) {
     return file;
 }
 
-TEST(MixerSoundPlayer, SynchronousPlayWaitsForTheEndAndANewSoundStopsTheOldOne) {
-    MixerSoundPlayer sound;
-    ASSERT_TRUE(sound.HasAudio()) << "the dummy audio driver should always open";
+// The dummy driver takes samples in real time, a buffer at a time: a sound ends when its last
+// samples are handed over, up to one buffer before they would be heard. A synchronous play of
+// 80 ms that returns sooner than this did not wait.
+constexpr std::chrono::milliseconds kWaitedFor80Ms{80 - AudioDevice::kBufferFrames * 1000 / AudioDevice::kRate - 1};
+
+class SoundTest : public ::testing::Test {
+protected:
+    // Moves the loop's clock on and runs the timers that came due.
+    void Advance(std::uint64_t ms) {
+        clock.Advance(ms);
+        loop.RunDueTimers();
+    }
+    // Whether SDL_mixer has a device open, once a close under way has finished.
+    bool MixerOpen() {
+        device.WaitIdle();
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        return Mix_QuerySpec(&rate, &format, &channels) != 0;
+    }
+
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    AudioDevice device{loop};
+    MixerSoundPlayer sound{device};
+};
+
+TEST_F(SoundTest, SynchronousPlayWaitsForTheEndAndANewSoundStopsTheOldOne) {
     const auto shortTone = WriteTone("altavex-short.wav", 80);
     const auto longTone = WriteTone("altavex-long.wav", 3000);
 
     sound.Play(longTone, PlayMode::Async);
+    ASSERT_TRUE(sound.HasAudio()) << "the dummy audio driver should always open";
     EXPECT_TRUE(Mix_Playing(0));
+    const auto started = std::chrono::steady_clock::now();
     sound.Play(shortTone, PlayMode::Sync);  // stops the long one, then plays to its end
     EXPECT_FALSE(Mix_Playing(0));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, kWaitedFor80Ms);
 
     sound.Play(longTone, PlayMode::Async);
     sound.Stop();
@@ -96,10 +128,87 @@ TEST(ChannelStops, AWaitForOneChannelWakesOnlyAtItsOwnEnd) {
     EXPECT_TRUE(stops.HasStopped(0));
 }
 
-TEST(MixerSoundPlayer, AMissingSoundIsSilentAndHarmless) {
-    MixerSoundPlayer sound;
+TEST_F(SoundTest, AMissingSoundIsSilentAndHarmless) {
     sound.Play("/nonexistent/click1.wav", PlayMode::Sync);
     EXPECT_FALSE(Mix_Playing(0));
+}
+
+// The device is opened by the first sound, not before; the silence after the sound's end closes
+// it, with the only timer there was; the next sound opens it again and a synchronous play there
+// still waits for its end.
+TEST_F(SoundTest, TheFirstSoundOpensTheDeviceAndTheSilenceAfterItClosesIt) {
+    const auto tone = WriteTone("altavex-tone.wav", 80);
+    EXPECT_FALSE(MixerOpen());
+    EXPECT_EQ(loop.RunningTimerCount(), 0u);
+    Advance(60000);
+    EXPECT_FALSE(MixerOpen());
+
+    sound.Play(tone, PlayMode::Sync);
+    EXPECT_TRUE(MixerOpen());
+    EXPECT_EQ(loop.RunningTimerCount(), 1u);
+    Advance(80 + AudioDevice::kSilenceMs - 1);
+    EXPECT_TRUE(device.IsOpen());
+    Advance(1);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(MixerOpen());
+    EXPECT_EQ(loop.RunningTimerCount(), 0u);
+
+    for (int round = 2; round <= 3; ++round) {
+        const auto started = std::chrono::steady_clock::now();
+        sound.Play(tone, PlayMode::Sync);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, kWaitedFor80Ms) << "round " << round;
+        EXPECT_FALSE(Mix_Playing(0));
+        EXPECT_EQ(device.Opens(), static_cast<std::uint64_t>(round));
+        Advance(80 + AudioDevice::kSilenceMs);
+        EXPECT_FALSE(MixerOpen()) << "round " << round;
+    }
+    std::filesystem::remove(tone);
+}
+
+// The silence is counted from the end of the last sound, not from its start; a sound that is still
+// heard when the silence should begin (the device fell behind) keeps the device open; a stopped one
+// does not. A new sound moves the silence on.
+TEST_F(SoundTest, TheSilenceCountsFromTheEndOfTheLastSound) {
+    const auto tone = WriteTone("altavex-three-seconds.wav", 3000);
+    sound.Play(tone, PlayMode::Async);
+    Advance(3000 + AudioDevice::kSilenceMs - 1);
+    EXPECT_TRUE(device.IsOpen());
+    // On this clock the tone has ended long ago; on the device it is still being heard.
+    Advance(1);
+    EXPECT_TRUE(device.IsOpen());
+    sound.Stop();
+    Advance(AudioDevice::kSilenceMs);
+    EXPECT_FALSE(MixerOpen());
+
+    sound.Play(tone, PlayMode::Async);
+    sound.Stop();
+    Advance(1500);
+    sound.Play(tone, PlayMode::Async);  // the first one's silence no longer counts
+    sound.Stop();
+    Advance(3000 + AudioDevice::kSilenceMs - 1);
+    EXPECT_TRUE(device.IsOpen());
+    Advance(1);
+    EXPECT_FALSE(MixerOpen());
+    std::filesystem::remove(tone);
+}
+
+// Held, the device stays open through any silence; released, the silence closes it. A release
+// without a hold changes nothing.
+TEST_F(SoundTest, AHeldDeviceStaysOpenUntilReleased) {
+    ASSERT_TRUE(device.Open());
+    device.Hold();
+    device.Hold();
+    EXPECT_EQ(loop.RunningTimerCount(), 0u);
+    Advance(60000);
+    device.Release();
+    Advance(60000);
+    EXPECT_TRUE(device.IsOpen());
+    device.Release();
+    device.Release();
+    Advance(AudioDevice::kSilenceMs - 1);
+    EXPECT_TRUE(device.IsOpen());
+    Advance(1);
+    EXPECT_FALSE(MixerOpen());
 }
 
 }  // namespace

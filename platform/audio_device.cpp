@@ -1,0 +1,152 @@
+#include "platform/audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace altavex {
+
+namespace {
+
+bool DriverIs(const char* name) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::strcmp(driver, name) == 0;
+}
+
+bool InitAudio() {
+    return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+bool OpenMixer() {
+    return InitAudio() &&
+           Mix_OpenAudio(AudioDevice::kRate, MIX_DEFAULT_FORMAT, AudioDevice::kChannels, AudioDevice::kBufferFrames) == 0;
+}
+
+}  // namespace
+
+AudioDevice::AudioDevice(EventLoop& loop, std::uint32_t silenceMs)
+    : loop_(loop), silenceMs_(silenceMs), closeTimer_(loop, [this] { OnSilence(); }) {
+    worker_ = std::thread([this] { Prepare(); });
+}
+
+AudioDevice::~AudioDevice() {
+    WaitIdle();
+    if (open_) Mix_CloseAudio();
+}
+
+void AudioDevice::Prepare() {
+    // Outside SDL's count of its subsystems: the rest of the program sees audio down, and asks it
+    // nothing, until an open on the loop's thread brings it up for good.
+    if (SDL_AudioInit(nullptr) != 0) {
+        defaultFailed_ = true;
+        defaultError_ = SDL_GetError();
+        return;
+    }
+    bool opens = DriverIs("dummy");
+    if (!opens) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = kRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = kChannels;
+        wanted.samples = kBufferFrames;
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        opens = device != 0;
+        if (opens) {
+            SDL_CloseAudioDevice(device);
+        } else {
+            defaultError_ = SDL_GetError();
+        }
+    }
+    // Ending the driver waits for the thread it looks for new cards with: here that costs the
+    // screens nothing. On a machine without a sound card, the fallback is now settled.
+    SDL_AudioQuit();
+    defaultFailed_ = !opens;
+}
+
+void AudioDevice::WaitIdle() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool AudioDevice::Open() {
+    if (open_) return true;
+    if (unavailable_) return false;
+    WaitIdle();
+    auto chooseDummy = [this](const char* why) {
+        // SDL's dummy driver keeps the timing of sounds without making any noise.
+        std::fprintf(stderr, "Altavex: no sound device (%s); sounds are silent\n", why);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        dummyChosen_ = true;
+    };
+    if (defaultFailed_ && !dummyChosen_) chooseDummy(defaultError_.c_str());
+    bool opened = OpenMixer();
+    if (!opened && !dummyChosen_) {
+        // The card that was there at start-up is gone.
+        chooseDummy(Mix_GetError());
+        opened = OpenMixer();
+    }
+    if (!opened) {
+        std::fprintf(stderr, "Altavex: not even a silent sound device opens (%s)\n", Mix_GetError());
+        unavailable_ = true;
+        return false;
+    }
+    open_ = true;
+    ++opens_;
+    soundsEndAt_ = loop_.clock().NowMs();
+    ArmClose();
+    return true;
+}
+
+void AudioDevice::SoundFor(std::chrono::milliseconds length) {
+    if (!open_) return;
+    const std::uint64_t end = loop_.clock().NowMs() + static_cast<std::uint64_t>(std::max<long long>(length.count(), 0));
+    soundsEndAt_ = std::max(soundsEndAt_, end);
+    ArmClose();
+}
+
+void AudioDevice::Hold() {
+    ++holds_;
+    ArmClose();
+}
+
+void AudioDevice::Release() {
+    if (holds_ == 0) return;
+    if (--holds_ == 0) soundsEndAt_ = std::max(soundsEndAt_, loop_.clock().NowMs());
+    ArmClose();
+}
+
+void AudioDevice::ArmClose() {
+    if (!open_ || holds_ > 0) {
+        closeTimer_.Stop();
+        return;
+    }
+    closeTimer_.StartOnceAt(std::max(soundsEndAt_, loop_.clock().NowMs()) + silenceMs_);
+}
+
+void AudioDevice::OnSilence() {
+    if (!open_ || holds_ > 0) return;
+    if (Mix_Playing(-1) > 0) {
+        // A sound outlasted its length (a device that fell behind): silence starts after it.
+        soundsEndAt_ = loop_.clock().NowMs();
+        ArmClose();
+        return;
+    }
+    Close();
+}
+
+void AudioDevice::Close() {
+    closeTimer_.Stop();
+    open_ = false;
+    // SDL's ALSA driver keeps a thread that looks for new cards ten times a second while its
+    // subsystem is up: it goes with the device, and the next open brings it up again.
+    const bool endSubsystem = DriverIs("alsa");
+    worker_ = std::thread([endSubsystem] {
+        Mix_CloseAudio();
+        if (endSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    });
+}
+
+}  // namespace altavex
