@@ -28,6 +28,8 @@ MouseArgs ArgsFor(const Widget* widget, const InputEvent& event) {
 Gui::Gui(EventLoop& loop, FontLibrary& fonts) : loop_(loop), fonts_(fonts) {
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas_) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
+    // Every pixel of the canvas is opaque: it is copied to the window, never blended.
+    SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
     loop_.SetDispatcher([this](const InputEvent& e) { Dispatch(e); });
     loop_.SetRedrawer([this] { RedrawIfDirty(); });
 }
