@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace altavex {
 
@@ -28,6 +29,10 @@ constexpr double kSoundLowSeconds = 0.3;
 // The ring's room beyond what the reader keeps ahead: the sound of the packet read last. A frame
 // that does not fit waits for the device to take some.
 constexpr double kSoundRingSeconds = kSoundAheadSeconds + 0.5;
+
+// Rows of the frames start on whole cache lines: FFmpeg's vector converters need 16-byte rows
+// and fall back to plain C (several times slower) for, say, 423 pixels of 4 bytes.
+constexpr int kRowAlignment = 64;
 
 std::string FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -163,6 +168,7 @@ void MovieDecoder::Stop() {
         stopping_ = true;
     }
     changed_.notify_all();
+    picturesChanged_.notify_all();
     if (reader_.joinable()) reader_.join();
     if (pictures_.joinable()) pictures_.join();
 }
@@ -194,7 +200,7 @@ void MovieDecoder::ReadingThread() {
                 std::lock_guard lock(mutex_);
                 picturePackets_.push_back(queued);
             }
-            changed_.notify_all();
+            picturesChanged_.notify_one();
         } else if (packet->stream_index == audioStream_ && sound_) {
             DecodeSound(packet);
         }
@@ -207,6 +213,7 @@ void MovieDecoder::ReadingThread() {
         readingEnded_ = true;
     }
     changed_.notify_all();
+    picturesChanged_.notify_one();
     if (!video_ && frameReady_) frameReady_();
 }
 
@@ -257,18 +264,23 @@ void MovieDecoder::PictureThread() {
     AVFrame* frame = av_frame_alloc();
     bool flushed = false;
     std::int64_t lastPtsMs = -static_cast<std::int64_t>(std::lround(frameIntervalMs_));
+    const int pitch = (outWidth_ * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    const std::size_t framePixels = static_cast<std::size_t>(pitch / 4) * outHeight_;
     while (frame && !flushed) {
         AVPacket* packet = nullptr;
+        bool readerWaits = false;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || !picturePackets_.empty() || readingEnded_; });
+            picturesChanged_.wait(lock, [&] { return stopping_ || !picturePackets_.empty() || readingEnded_; });
             if (stopping_) break;
             if (!picturePackets_.empty()) {
+                // Only a full queue holds the reader up; below that a wake-up would be for nothing.
+                readerWaits = picturePackets_.size() >= kQueuedPackets;
                 packet = picturePackets_.front();
                 picturePackets_.pop_front();
             }
         }
-        changed_.notify_all();  // the reader may wait for room
+        if (readerWaits) changed_.notify_all();
         flushed = packet == nullptr;
         const int sent = avcodec_send_packet(video_, packet);
         av_packet_free(&packet);
@@ -292,24 +304,32 @@ void MovieDecoder::PictureThread() {
             lastPtsMs = out.ptsMs;
             out.width = outWidth_;
             out.height = outHeight_;
-            out.pixels.resize(static_cast<std::size_t>(outWidth_) * outHeight_);
+            out.pitch = pitch;
+            if (out.capacity < framePixels) {
+                out.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(framePixels);
+                out.capacity = framePixels;
+            }
             scaler_ =
                 sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                      outWidth_, outHeight_, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (scaler_) {
-                std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(out.pixels.data()), nullptr, nullptr,
+                std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(out.pixels.get()), nullptr, nullptr,
                                            nullptr};
-                const int stride[4] = {outWidth_ * 4, 0, 0, 0};
+                const int stride[4] = {pitch, 0, 0, 0};
                 sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, target, stride);
+            } else {
+                std::fill_n(out.pixels.get(), framePixels, 0xFF000000u);  // black, not old pixels
             }
             av_frame_unref(frame);
+            bool wanted = false;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || frames_.size() < kQueuedFrames; });
+                picturesChanged_.wait(lock, [&] { return stopping_ || frames_.size() < kQueuedFrames; });
                 if (stopping_) break;
                 frames_.push_back(std::move(out));
+                wanted = std::exchange(frameWanted_, false);
             }
-            if (frameReady_) frameReady_();
+            if (wanted && frameReady_) frameReady_();
         }
         std::lock_guard lock(mutex_);
         if (stopping_) break;
@@ -329,7 +349,10 @@ void MovieDecoder::FinishPictures() {
 
 std::optional<std::int64_t> MovieDecoder::NextFramePts() {
     std::lock_guard lock(mutex_);
-    if (frames_.empty()) return std::nullopt;
+    if (frames_.empty()) {
+        frameWanted_ = true;
+        return std::nullopt;
+    }
     return frames_.front().ptsMs;
 }
 
@@ -341,7 +364,7 @@ std::optional<MovieFrame> MovieDecoder::TakeFrame() {
         frame = std::move(frames_.front());
         frames_.pop_front();
     }
-    changed_.notify_all();
+    picturesChanged_.notify_one();
     return frame;
 }
 

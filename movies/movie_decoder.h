@@ -4,8 +4,8 @@
 // (movies/sample_ring.h) and queues the picture packets; the picture thread decodes them and scales each picture to the
 // size it is shown at, into a short queue of frames. The threads own only their buffers: the
 // user-interface thread takes frames from the queue (told by `frameReady`, which the picture
-// thread calls whenever the queue or the end of the pictures changes), and the sound device's
-// thread takes samples. Both threads wait, never spin, when their queue is full.
+// thread calls when a frame arrives in a queue the loop found empty, and at the end of the
+// pictures), and the sound device's thread takes samples. Both threads wait, never spin, when their queue is full.
 #pragma once
 
 #include "movies/sample_ring.h"
@@ -41,7 +41,11 @@ struct SampleFormat {
 struct MovieFrame {
     std::int64_t ptsMs = 0;  // from the start of the movie
     int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // ARGB8888, row after row
+    // ARGB8888, row after row, `pitch` bytes apart: whole cache lines, so that FFmpeg's fast
+    // converters take every width. Not cleared when made: every frame is written whole.
+    int pitch = 0;
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::size_t capacity = 0;  // in pixels
 };
 
 class MovieDecoder {
@@ -73,7 +77,8 @@ public:
     void Stop();
 
     // ---- user-interface thread ----
-    // The time of the next frame, if one is decoded; the frame stays queued.
+    // The time of the next frame, if one is decoded; the frame stays queued. Asked with the queue
+    // empty, it makes the next frame decoded call `frameReady`: only then is the loop woken.
     std::optional<std::int64_t> NextFramePts();
     // Removes the next frame; hand it back with RecycleFrame when done with it.
     std::optional<MovieFrame> TakeFrame();
@@ -111,6 +116,10 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
+    // The picture thread's own wake-ups, so that neither the sound device nor the reader's sound
+    // wakes it for nothing: a packet queued, a frame taken, the reading ended, the stop.
+    std::condition_variable picturesChanged_;
+    bool frameWanted_ = false;  // the loop found the queue empty: tell it of the next frame
     bool stopping_ = false;
     bool readingEnded_ = false;
     bool picturesDecoded_ = false;

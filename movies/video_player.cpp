@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace altavex {
 
@@ -40,7 +39,7 @@ struct VideoPlayer::Playback {
     void OnDecoded();
     void ScheduleFrame();
     void OnFrameDue();
-    void Present(const MovieFrame& frame);
+    void Present(MovieFrame frame);
     void OnEndDue();
     void OnMouseMove(const MouseArgs& args, const Widget& source);
 
@@ -48,9 +47,12 @@ struct VideoPlayer::Playback {
     Gui& gui;
     std::string path;  // as the caller named it, for the log
     std::unique_ptr<DecodedMovie> decoder;
+    // The frame on show: the picture draws straight from its pixels, so it is kept (and outlives
+    // the picture) until the next one replaces it.
+    std::optional<MovieFrame> shown;
     TopWindow window;  // the whole canvas, so that a click anywhere reaches the player
     Picture picture;   // the video rectangle
-    Image surface;     // the picture's pixels, written for every frame
+    Image surface;     // the still of the first picture, or black, until the first frame
     Timer frameTimer, endTimer;
     bool soundStarted = false;
     std::uint64_t startMs = 0;
@@ -119,25 +121,35 @@ void VideoPlayer::Playback::OnFrameDue() {
         frame = decoder->TakeFrame();
         ++player.figures_.dropped;
     }
-    Present(*frame);
+    const std::int64_t ptsMs = frame->ptsMs;
+    Present(std::move(*frame));
     ReportFirstFrame(gui);  // the logo's first picture is the first screen of a normal start
     player.figures_.largestLatenessMs =
-        std::max(player.figures_.largestLatenessMs, now - static_cast<double>(frame->ptsMs));
+        std::max(player.figures_.largestLatenessMs, now - static_cast<double>(ptsMs));
     ++player.figures_.shown;
-    lastShownPts = frame->ptsMs;
+    lastShownPts = ptsMs;
     shownAny = true;
-    decoder->RecycleFrame(std::move(*frame));
     ScheduleFrame();
 }
 
-void VideoPlayer::Playback::Present(const MovieFrame& frame) {
-    SDL_Surface* target = surface ? surface->surface() : nullptr;
-    if (!target || target->w != frame.width || target->h != frame.height) return;
-    const auto* from = reinterpret_cast<const std::uint8_t*>(frame.pixels.data());
-    auto* to = static_cast<std::uint8_t*>(target->pixels);
-    const std::size_t row = static_cast<std::size_t>(frame.width) * 4;
-    for (int y = 0; y < frame.height; ++y) std::memcpy(to + y * target->pitch, from + y * row, row);
-    picture.Invalidate();
+void VideoPlayer::Playback::Present(MovieFrame frame) {
+    const Rect area = picture.Bounds();
+    if (!frame.pixels || frame.width != area.w || frame.height != area.h) {
+        decoder->RecycleFrame(std::move(frame));
+        return;
+    }
+    // The picture shows the frame's own pixels: nothing is copied on this thread.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.get(), frame.width, frame.height, 32,
+                                                             frame.pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!pixels) {
+        decoder->RecycleFrame(std::move(frame));
+        return;
+    }
+    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+    picture.SetPicture(std::make_shared<ImageData>(pixels));
+    // The picture no longer draws from the frame shown before: it goes back to the decoder.
+    if (shown) decoder->RecycleFrame(std::move(*shown));
+    shown = std::move(frame);
 }
 
 void VideoPlayer::Playback::OnEndDue() {
@@ -249,9 +261,9 @@ bool VideoPlayer::Place(Widget& owner, std::int32_t left, std::int32_t top, std:
     Playback& p = *playback_;
     SDL_Surface* from = still ? still->surface() : nullptr;
     if (from && from->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        // The build's stills are read in the picture's own format: the still's pixels become the
-        // picture's, which the decoder's pictures then overwrite. (Every fresh picture-sized
-        // buffer costs a few milliseconds of page faults before the first picture.)
+        // The build's stills are read in the picture's own format: the still's pixels are the
+        // picture's until the decoder's first picture takes their place. (Every fresh
+        // picture-sized buffer costs a few milliseconds of page faults before the first picture.)
         p.surface = still;
     } else {
         SDL_Surface* pixels =

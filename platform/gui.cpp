@@ -28,6 +28,8 @@ MouseArgs ArgsFor(const Widget* widget, const InputEvent& event) {
 Gui::Gui(EventLoop& loop, FontLibrary& fonts) : loop_(loop), fonts_(fonts) {
     canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas_) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
+    // Every pixel of the canvas is opaque: it is copied to the window, never blended.
+    SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
     loop_.SetDispatcher([this](const InputEvent& e) { Dispatch(e); });
     loop_.SetRedrawer([this] { RedrawIfDirty(); });
 }
@@ -199,11 +201,70 @@ void Gui::RedrawIfDirty() {
     if (!dirty_) return;
     dirty_ = false;
     ++redraws_;
-    // Only the area that changed is drawn again: a blinking lamp costs a lamp, not a screen.
-    SDL_Rect area{dirtyArea_.x, dirtyArea_.y, dirtyArea_.w, dirtyArea_.h};
-    SDL_FillRect(canvas_, &area, SDL_MapRGB(canvas_->format, 0, 0, 0));
-    for (const TopWindow* window : windows_) window->DrawTree(canvas_, 0, 0, dirtyArea_);
+    // Only the area that changed is drawn again: a blinking lamp costs a lamp, not a screen. And
+    // what an opaque widget hides all of (a movie under its picture) is neither cleared nor drawn.
+    if (const Widget* cover = OpaqueCover(dirtyArea_)) {
+        DrawFrom(*cover, dirtyArea_);
+    } else {
+        SDL_Rect area{dirtyArea_.x, dirtyArea_.y, dirtyArea_.w, dirtyArea_.h};
+        SDL_FillRect(canvas_, &area, SDL_MapRGB(canvas_->format, 0, 0, 0));
+        for (const TopWindow* window : windows_) window->DrawTree(canvas_, 0, 0, dirtyArea_);
+    }
     if (display_) display_->Present(canvas_, dirtyArea_);
+}
+
+namespace {
+
+bool Includes(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The last widget drawn, of `widget` and what it holds, that is opaque and shows over all of
+// `area`; `shown` is the part of the canvas its parent shows, `x`, `y` the parent's corner.
+const Widget* CoverIn(const Widget& widget, const Rect& shown, int x, int y, const Rect& area) {
+    if (!widget.Visible()) return nullptr;
+    const Rect onCanvas{x + widget.Bounds().x, y + widget.Bounds().y, widget.Bounds().w, widget.Bounds().h};
+    const int left = std::max(shown.x, onCanvas.x), top = std::max(shown.y, onCanvas.y);
+    const int right = std::min(shown.x + shown.w, onCanvas.x + onCanvas.w);
+    const int bottom = std::min(shown.y + shown.h, onCanvas.y + onCanvas.h);
+    const Rect inside{left, top, right - left, bottom - top};
+    // Children are cut to their parent: none of them covers more than it shows.
+    if (!Includes(inside, area)) return nullptr;
+    const auto& children = widget.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (const Widget* cover = CoverIn(**it, inside, onCanvas.x, onCanvas.y, area)) return cover;
+    }
+    return widget.Opaque() ? &widget : nullptr;
+}
+
+}  // namespace
+
+const Widget* Gui::OpaqueCover(const Rect& area) const {
+    const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (const Widget* cover = CoverIn(**it, canvas, 0, 0, area)) return cover;
+    }
+    return nullptr;
+}
+
+void Gui::DrawFrom(const Widget& cover, const Rect& area) {
+    // The cover and everything drawn after it: its children, the later children of each of its
+    // parents, and the windows in front of its own. `area` lies inside every one of its parents.
+    const Widget* parent = cover.Parent();
+    const Rect corner = parent ? parent->ScreenBounds() : Rect{};
+    cover.DrawTree(canvas_, corner.x, corner.y, area);
+    const Widget* top = &cover;
+    for (; top->Parent(); top = top->Parent()) {
+        const Widget* holder = top->Parent();
+        const Rect at = holder->ScreenBounds();
+        const auto& children = holder->Children();
+        auto it = std::find(children.begin(), children.end(), top);
+        for (++it; it < children.end(); ++it) (*it)->DrawTree(canvas_, at.x, at.y, area);
+    }
+    auto window = std::find(windows_.begin(), windows_.end(), top);
+    if (window == windows_.end()) return;
+    for (++window; window < windows_.end(); ++window) (*window)->DrawTree(canvas_, 0, 0, area);
 }
 
 }  // namespace altavex

@@ -75,6 +75,9 @@ public:
 private:
     Widget* WidgetAt(int x, int y);
     TopWindow* InputWindow() const;
+    // The last widget drawn that is opaque and shows over all of `area`; null when there is none.
+    const Widget* OpaqueCover(const Rect& area) const;
+    void DrawFrom(const Widget& cover, const Rect& area);
 
     EventLoop& loop_;
     FontLibrary& fonts_;

@@ -165,6 +165,12 @@ void Picture::SetPicture(Image image) {
     Invalidate();
 }
 
+bool Picture::Opaque() const {
+    if (!image_ || image_->Width() < Bounds().w || image_->Height() < Bounds().h) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    return SDL_GetSurfaceBlendMode(image_->surface(), &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
 void Picture::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const {
     if (image_) BlitClipped(image_->surface(), canvas, onCanvas.x, onCanvas.y, clip);
 }

@@ -73,6 +73,9 @@ public:
     Widget* HitTest(int x, int y);  // x, y relative to the parent
     const std::vector<Widget*>& Children() const { return children_; }
     virtual bool AcceptsFocus() const { return false; }
+    // Whether Draw paints every pixel of the widget's rectangle, so that nothing beneath it shows:
+    // the Gui then neither clears nor draws what lies under it.
+    virtual bool Opaque() const { return false; }
     virtual bool HandleKey(std::int32_t key);
     virtual void HandleText(const std::string&) {}
     virtual void FocusChanged(bool) {}
@@ -101,6 +104,8 @@ public:
     const Image& GetPicture() const { return image_; }
     void Clear() { SetPicture(nullptr); }
     bool Shows(const Image& image) const { return image_ && image_ == image; }
+    // A picture that fills the control and is copied, not blended (a movie's frame).
+    bool Opaque() const override;
 
 protected:
     void Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const override;
@@ -205,6 +210,7 @@ public:
 
     Gui& gui() const { return gui_; }
     void SetBackground(Colour colour, bool opaque = true);
+    bool Opaque() const override { return opaque_; }
     // Keys that no focused widget took.
     std::function<void(std::int32_t key)> onKey;
     // Close box; may be ignored.

@@ -188,6 +188,52 @@ TEST_F(VideoPlayerTest, PicturesArePresentedScaledIntoTheCallersRectangle) {
     player.CloseMovie();
 }
 
+// Where a pixel of the canvas is blue, yellow or neither (compressed colours are near, not equal).
+char Shade(SDL_Surface* canvas, int x, int y) {
+    const auto pixel = static_cast<const std::uint32_t*>(canvas->pixels)[y * (canvas->pitch / 4) + x];
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    if (r < 80 && g < 80 && b > 150) return 'B';
+    if (r > 150 && g > 150 && b < 80) return 'Y';
+    return r + g + b < 40 ? '.' : '?';
+}
+
+// The movie is a blue left half beside a yellow right half: scaled to any size, odd ones too, it
+// fills its rectangle to the last row and column and no further, its halves meet in the middle,
+// and every row meets them at the same column (a row of the wrong length would shear them).
+TEST_F(VideoPlayerTest, EveryRectangleIsFilledExactlyWithStraightRows) {
+    const Rect cases[] = {{109, 29, 423, 310}, {0, 0, 640, 480}, {3, 5, 97, 61}, {201, 77, 160, 120}, {50, 40, 31, 7}};
+    for (const Rect& at : cases) {
+        SCOPED_TRACE(::testing::Message() << at.x << "," << at.y << " " << at.w << "x" << at.h);
+        VideoPlayer player = MakePlayer();
+        ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/halves.mpg", at.x, at.y, at.w, at.h));
+        player.PlayUntilDone();
+        EXPECT_GT(player.Figures().shown, 0);
+        SDL_Surface* canvas = gui.Canvas();
+        const int right = at.x + at.w - 1, bottom = at.y + at.h - 1;
+        int meet = -1;
+        for (int y : {at.y, at.y + at.h / 2, bottom}) {
+            EXPECT_EQ(Shade(canvas, at.x, y), 'B');
+            EXPECT_EQ(Shade(canvas, right, y), 'Y');
+            if (at.x > 0) {
+                EXPECT_EQ(Shade(canvas, at.x - 1, y), '.');
+            }
+            if (right + 1 < Gui::kCanvasWidth) {
+                EXPECT_EQ(Shade(canvas, right + 1, y), '.');
+            }
+            int x = at.x;
+            while (x < right && Shade(canvas, x, y) != 'Y') ++x;
+            if (meet < 0) meet = x;
+            EXPECT_EQ(x, meet) << "row " << y;
+        }
+        EXPECT_NEAR(meet, at.x + at.w / 2, 2);
+        if (bottom + 1 < Gui::kCanvasHeight) {
+            EXPECT_EQ(Shade(canvas, at.x + 1, bottom + 1), '.');
+        }
+        player.CloseMovie();
+        loop.ProcessPendingEvents();  // the canvas is drawn without the movie again
+    }
+}
+
 TEST_F(VideoPlayerTest, ZeroWidthOrHeightKeepsTheMoviesOwnSize) {
     VideoPlayer player = MakePlayer();
     ASSERT_TRUE(player.OpenMovie(screen, kMovies + "/silent.mpg", 10, 20, 0, 310));

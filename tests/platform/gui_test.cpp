@@ -171,6 +171,73 @@ TEST_F(GuiTest, AHaloRingsTheLettersInItsColour) {
     EXPECT_GT(countGrey(240), 20);
 }
 
+// A widget that counts its drawings.
+class Counted : public Widget {
+public:
+    using Widget::Widget;
+    mutable int draws = 0;
+
+protected:
+    void Draw(SDL_Surface*, const Rect&, const Rect&) const override { ++draws; }
+};
+
+Image Filled(int width, int height, bool copied) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 0, 0));
+    if (copied) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    return std::make_shared<ImageData>(surface);
+}
+
+// A picture copied over all of the changed area (a movie's frame) hides what lies beneath it: that
+// is neither cleared nor drawn, while what lies above it, in its window and in front, still is.
+// A blended picture, one smaller than its control, or a change reaching past it draws everything.
+TEST_F(GuiTest, WhatAnOpaquePictureHidesIsNotDrawnAgain) {
+    struct Case {
+        const char* what;
+        bool copied;
+        int pictureWidth;
+        Rect changed;  // on the canvas; empty: the picture's own area
+        bool beneathDrawn;
+    };
+    const Case cases[] = {
+        {"copied, the picture's area", true, 200, {}, false},
+        {"copied, inside the picture", true, 200, {60, 60, 20, 20}, false},
+        {"blended", false, 200, {}, true},
+        {"smaller than its control", true, 199, {}, true},
+        {"change reaching past it", true, 200, {40, 40, 100, 100}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopWindow window{gui, {0, 0, 640, 480}};
+        Counted beneath{&window, {0, 0, 640, 480}};
+        Picture picture{&window, {50, 50, 200, 100}};
+        Counted onPicture{&picture, {10, 10, 20, 20}};
+        Counted after{&window, {60, 60, 30, 30}};
+        TopWindow front{gui, {0, 0, 100, 100}};
+        Counted inFront{&front, {0, 0, 100, 100}};
+        gui.AddWindow(&window);
+        gui.AddWindow(&front);
+        window.Show();
+        front.Show();
+        picture.SetPicture(Filled(c.pictureWidth, 100, c.copied));
+        gui.RedrawIfDirty();
+        for (const Counted* w : {&beneath, &onPicture, &after, &inFront}) w->draws = 0;
+
+        const Rect changed = c.changed.w ? c.changed : picture.ScreenBounds();
+        gui.Invalidate(changed);
+        gui.RedrawIfDirty();
+        EXPECT_EQ(beneath.draws, c.beneathDrawn ? 1 : 0);
+        EXPECT_EQ(onPicture.draws, 1);
+        EXPECT_EQ(after.draws, 1);
+        EXPECT_EQ(inFront.draws, 1);
+        // The picture is on the canvas either way.
+        const auto* pixels = static_cast<const std::uint32_t*>(gui.Canvas()->pixels);
+        EXPECT_EQ(pixels[99 * (gui.Canvas()->pitch / 4) + 150] & 0xFFFFFF, 0xC80000u);
+        gui.RemoveWindow(&front);
+        gui.RemoveWindow(&window);
+    }
+}
+
 TEST(TimerTest, LateTimerTicksOnceAndARestartBeginsTheCountAnew) {
     ManualClock clock;
     ScriptedEventSource input{clock};
