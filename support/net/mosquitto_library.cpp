@@ -21,11 +21,11 @@ Loaded& State() {
     return loaded;
 }
 
+// `missing` keeps the first function the library lacks.
 template <typename Function>
-bool Resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
+void Resolve(void* handle, const char* symbol, Function& function, std::string& missing) {
     function = reinterpret_cast<Function>(dlsym(handle, symbol));
     if (function == nullptr && missing.empty()) missing = symbol;
-    return function != nullptr;
 }
 
 void Load(Loaded& loaded) {
