@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/net/mosquitto_library.h"
+
 namespace altavex {
 
 std::optional<BrokerAddress> ParseBroker(std::string_view text, bool tls) {
@@ -36,28 +38,28 @@ std::string SessionsTopic(std::string_view clientId) {
 
 struct mosquitto* NewBrokerClient(const DirectorySettings& settings, const std::string& clientId, void* user,
                                   std::string& problem) {
-    static const bool initialised = mosquitto_lib_init() == MOSQ_ERR_SUCCESS;
-    (void)initialised;
-    struct mosquitto* client = mosquitto_new(clientId.c_str(), true, user);
+    const MosquittoLibrary* mosquitto = Mosquitto(&problem);
+    if (mosquitto == nullptr) return nullptr;
+    struct mosquitto* client = mosquitto->create(clientId.c_str(), true, user);
     if (client == nullptr) {
         problem = "the broker client cannot be made";
         return nullptr;
     }
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto->int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!settings.username.empty() &&
-        mosquitto_username_pw_set(client, settings.username.c_str(),
+        mosquitto->username_pw_set(client, settings.username.c_str(),
                                   settings.password.empty() ? nullptr : settings.password.c_str()) != MOSQ_ERR_SUCCESS) {
         problem = "the broker login cannot be set";
-        mosquitto_destroy(client);
+        mosquitto->destroy(client);
         return nullptr;
     }
     if (!settings.cafile.empty()) {
         // The broker's certificate is checked against the CA and its name against the broker's.
-        if (mosquitto_tls_set(client, settings.cafile.c_str(), nullptr, nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS ||
-            mosquitto_tls_opts_set(client, 1, nullptr, nullptr) != MOSQ_ERR_SUCCESS ||
-            mosquitto_tls_insecure_set(client, false) != MOSQ_ERR_SUCCESS) {
+        if (mosquitto->tls_set(client, settings.cafile.c_str(), nullptr, nullptr, nullptr, nullptr) != MOSQ_ERR_SUCCESS ||
+            mosquitto->tls_opts_set(client, 1, nullptr, nullptr) != MOSQ_ERR_SUCCESS ||
+            mosquitto->tls_insecure_set(client, false) != MOSQ_ERR_SUCCESS) {
             problem = "the broker's CA file cannot be used";
-            mosquitto_destroy(client);
+            mosquitto->destroy(client);
             return nullptr;
         }
     }
@@ -84,8 +86,11 @@ std::string ClientProblem(int error, int systemError) {
             return std::string("the broker cannot be reached: ") + std::strerror(systemError);
         case MOSQ_ERR_CONN_REFUSED:
             return "the broker refused the connection";
-        default:
-            return std::string("the broker cannot be reached (") + mosquitto_strerror(error) + ")";
+        default: {
+            const MosquittoLibrary* mosquitto = Mosquitto();
+            return std::string("the broker cannot be reached (") +
+                   (mosquitto != nullptr ? mosquitto->strerror(error) : "error " + std::to_string(error)) + ")";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "support/net/directory_client.h"
+#include "support/net/mosquitto_library.h"
 
 namespace altavex {
 namespace {
@@ -59,11 +60,11 @@ DirectoryHost::DirectoryHost(const DirectorySettings& settings, std::uint16_t ga
         return;
     }
     // This object's thread drives the client; publishes from other threads only wake it.
-    mosquitto_threaded_set(client_, true);
-    mosquitto_will_set(client_, topic_.c_str(), 0, nullptr, 1, true);
-    mosquitto_connect_callback_set(client_, &DirectoryHost::OnConnect);
-    mosquitto_publish_callback_set(client_, &DirectoryHost::OnPublish);
-    const int connected = mosquitto_connect_async(client_, broker->host.c_str(), broker->port, kBrokerKeepalive);
+    Mosquitto()->threaded_set(client_, true);
+    Mosquitto()->will_set(client_, topic_.c_str(), 0, nullptr, 1, true);
+    Mosquitto()->connect_callback_set(client_, &DirectoryHost::OnConnect);
+    Mosquitto()->publish_callback_set(client_, &DirectoryHost::OnPublish);
+    const int connected = Mosquitto()->connect_async(client_, broker->host.c_str(), broker->port, kBrokerKeepalive);
     if (connected != MOSQ_ERR_SUCCESS)
         std::fprintf(stderr, "korsupport: the session is not listed on the internet yet: %s\n",
                      ClientProblem(connected, errno).c_str());
@@ -76,18 +77,18 @@ DirectoryHost::~DirectoryHost() {
         std::unique_lock lock(mutex_);
         if (connected_) {
             int mid = 0;
-            if (mosquitto_publish(client_, &mid, topic_.c_str(), 0, nullptr, 1, true) == MOSQ_ERR_SUCCESS) {
+            if (Mosquitto()->publish(client_, &mid, topic_.c_str(), 0, nullptr, 1, true) == MOSQ_ERR_SUCCESS) {
                 clearingMid_ = mid;
                 changed_.wait_for(lock, kClearingWait, [&] { return cleared_ || !connected_; });
             }
         }
         stop_ = true;
         // A clean goodbye: the broker drops the will, the listing is already cleared.
-        mosquitto_disconnect(client_);
+        Mosquitto()->disconnect(client_);
     }
     changed_.notify_all();
     thread_.join();
-    mosquitto_destroy(client_);
+    Mosquitto()->destroy(client_);
 }
 
 void DirectoryHost::Offer(const DirectoryListing& listing) {
@@ -112,7 +113,7 @@ void DirectoryHost::PublishLocked() {
     const std::uint64_t now = NowMs();
     if (!throttle_.ShouldPublish(listing, now)) return;
     const std::string payload = EncodeListing(listing);
-    if (mosquitto_publish(client_, nullptr, topic_.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
+    if (Mosquitto()->publish(client_, nullptr, topic_.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
                           true) == MOSQ_ERR_SUCCESS)
         throttle_.Published(listing, now);
 }
@@ -130,7 +131,7 @@ void DirectoryHost::OnConnect(struct mosquitto* client, void* self, int code) {
     }
     std::lock_guard lock(host.mutex_);
     host.connected_ = true;
-    host.ownAddress_ = OwnGameAddress(mosquitto_socket(client), host.gamePort_);
+    host.ownAddress_ = OwnGameAddress(Mosquitto()->socket(client), host.gamePort_);
     if (!host.ownAddress_ && !host.mapped_) {
         std::fprintf(stderr, "korsupport: the session is not listed on the internet: no address of this machine\n");
         return;
@@ -153,7 +154,7 @@ void DirectoryHost::Run() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
         lock.unlock();
-        const int result = mosquitto_loop(client_, kLoopTimeoutMs, 1);
+        const int result = Mosquitto()->loop(client_, kLoopTimeoutMs, 1);
         lock.lock();
         if (result == MOSQ_ERR_SUCCESS) {
             if (connected_) pause = kFirstPauseS;
@@ -166,7 +167,7 @@ void DirectoryHost::Run() {
         if (stop_) break;
         pause = std::min(pause * 2, kLongestPauseS);
         lock.unlock();
-        mosquitto_reconnect_async(client_);
+        Mosquitto()->reconnect_async(client_);
         lock.lock();
     }
 }

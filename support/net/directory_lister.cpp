@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "support/net/directory_client.h"
+#include "support/net/mosquitto_library.h"
 #include "support/net/directory_listing.h"
 #include "support/net/wire.h"
 #include "support/records/byte_codec.h"
@@ -94,7 +95,7 @@ void OnConnect(struct mosquitto* client, void* self, int code) {
         listing.failed = true;
         return;
     }
-    if (mosquitto_subscribe(client, nullptr, kSessionsFilter, 0) != MOSQ_ERR_SUCCESS) {
+    if (Mosquitto()->subscribe(client, nullptr, kSessionsFilter, 0) != MOSQ_ERR_SUCCESS) {
         listing.problem = "the broker cannot be asked for the list";
         listing.failed = true;
     }
@@ -110,7 +111,7 @@ void OnSubscribe(struct mosquitto* client, void* self, int, int count, const int
     // Delivered after every retained listing of the subscription: the hand-over is complete
     // when it comes back. Not retained, so it leaves nothing behind.
     static constexpr char kMarker[] = "-";
-    mosquitto_publish(client, nullptr, listing.ownTopic.c_str(), 1, kMarker, 0, false);
+    Mosquitto()->publish(client, nullptr, listing.ownTopic.c_str(), 1, kMarker, 0, false);
 }
 
 void OnMessage(struct mosquitto*, void* self, const struct mosquitto_message* message) {
@@ -161,16 +162,17 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
         close(udp);
         return {0, problem};
     }
-    mosquitto_connect_callback_set(client, &OnConnect);
-    mosquitto_subscribe_callback_set(client, &OnSubscribe);
-    mosquitto_message_callback_set(client, &OnMessage);
+    const MosquittoLibrary& mosquitto = *Mosquitto();  // loaded: the client was made
+    mosquitto.connect_callback_set(client, &OnConnect);
+    mosquitto.subscribe_callback_set(client, &OnSubscribe);
+    mosquitto.message_callback_set(client, &OnMessage);
 
     const wire::Bytes query = wire::EncodeQuery(nonce);
     std::int32_t count = 0;
     const auto brokerDeadline = Clock::now() + std::chrono::milliseconds(directory.waitMs);
     std::optional<Clock::time_point> answerDeadline;
     bool brokerOpen = true;
-    if (const int connected = mosquitto_connect_async(client, broker->host.c_str(), broker->port, kBrokerKeepalive);
+    if (const int connected = mosquitto.connect_async(client, broker->host.c_str(), broker->port, kBrokerKeepalive);
         connected != MOSQ_ERR_SUCCESS) {
         listing.problem = ClientProblem(connected, errno);
         listing.failed = true;
@@ -200,8 +202,8 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
 
         std::array<pollfd, 2> waits{};
         waits[0] = {udp, static_cast<short>(POLLIN | (listing.toSend.empty() ? 0 : POLLOUT)), 0};
-        const int brokerSocket = brokerOpen ? mosquitto_socket(client) : -1;
-        waits[1] = {brokerSocket, static_cast<short>(POLLIN | (mosquitto_want_write(client) ? POLLOUT : 0)), 0};
+        const int brokerSocket = brokerOpen ? mosquitto.socket(client) : -1;
+        waits[1] = {brokerSocket, static_cast<short>(POLLIN | (mosquitto.want_write(client) ? POLLOUT : 0)), 0};
         const int timeout = MillisecondsLeft(brokerOpen ? brokerDeadline : *answerDeadline);
         if (poll(waits.data(), brokerSocket >= 0 ? 2 : 1, std::min(timeout, 1000)) < 0 && errno != EINTR) break;
 
@@ -210,10 +212,10 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
             if (brokerSocket < 0) {
                 result = MOSQ_ERR_NO_CONN;
             } else {
-                if (waits[1].revents & POLLOUT) result = mosquitto_loop_write(client, 1);
+                if (waits[1].revents & POLLOUT) result = mosquitto.loop_write(client, 1);
                 if (result == MOSQ_ERR_SUCCESS && (waits[1].revents & (POLLIN | POLLERR | POLLHUP)))
-                    result = mosquitto_loop_read(client, 1);
-                if (result == MOSQ_ERR_SUCCESS) result = mosquitto_loop_misc(client);
+                    result = mosquitto.loop_read(client, 1);
+                if (result == MOSQ_ERR_SUCCESS) result = mosquitto.loop_misc(client);
             }
             if (result != MOSQ_ERR_SUCCESS && !listing.failed && !listing.handedOver) {
                 listing.problem = ClientProblem(result, errno);
@@ -245,7 +247,7 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
             }
         }
     }
-    mosquitto_destroy(client);
+    mosquitto.destroy(client);
     close(udp);
     listing.LogDrops();
     return {count, listing.problem};

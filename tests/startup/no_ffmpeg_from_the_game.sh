@@ -2,11 +2,15 @@
 # FFmpeg's libraries come with the movie decoder module, which the front end loads when a movie
 # plays: neither frontkor nor a library it needs names one, and a start from the game reaches the
 # main menu without them in the process. The module beside the program carries them and its entry.
+# Likewise libmosquitto, with the libssl and libcrypto it brings: korsupport loads it when the
+# internet game list is first used, so neither frontkor nor korsupport names it and a start from
+# the game does not map it.
 #   no_ffmpeg_from_the_game.sh INSTALLATION RETURN_RECORD_TOOL
 set -euo pipefail
 install_dir="${1:?the installation folder}"
 return_record="${2:?the tool that leaves a return record}"
 ffmpeg_libraries='lib(avcodec|avformat|avutil|swscale|swresample)\.so'
+broker_library='libmosquitto\.so'
 
 fail() {
   echo "$1"
@@ -14,6 +18,7 @@ fail() {
 }
 
 if ldd "$install_dir/frontkor" | grep -E "$ffmpeg_libraries"; then fail "frontkor needs FFmpeg's libraries to start"; fi
+if ldd "$install_dir/frontkor" | grep -E "$broker_library"; then fail "frontkor needs libmosquitto to start"; fi
 module="$install_dir/libaltavex_movie_decoder.so"
 readelf -d "$module" | grep -q 'NEEDED.*libavcodec' || fail "the decoder module does not carry the decoder"
 nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v1$' || fail "the decoder module has no entry"
@@ -42,4 +47,5 @@ for _ in $(seq 600); do
 done
 grep -q "going to... MAIN MENU" frontend.log || fail "the main menu was not reached in 30 s"
 if grep -E "$ffmpeg_libraries" "/proc/$app/maps"; then fail "FFmpeg was loaded on the way to the main menu"; fi
-echo "no FFmpeg on a start from the game: ok"
+if grep -E "$broker_library" "/proc/$app/maps"; then fail "libmosquitto was loaded on the way to the main menu"; fi
+echo "no FFmpeg and no libmosquitto on a start from the game: ok"
