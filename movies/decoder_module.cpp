@@ -20,7 +20,10 @@ DecoderModule::~DecoderModule() {
 
 void DecoderModule::Preload() {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable() && !ready_) thread_ = std::thread([this] { Load(); });
+    if (!thread_.joinable() && !ready_) thread_ = std::thread([this] {
+        Load();
+        SDL_TLSCleanup();  // the error text SDL keeps for this thread, which SDL did not make
+    });
 }
 
 void DecoderModule::Load() {

@@ -29,7 +29,11 @@ bool OpenMixer() {
 
 AudioDevice::AudioDevice(EventLoop& loop, std::uint32_t silenceMs)
     : loop_(loop), silenceMs_(silenceMs), closeTimer_(loop, [this] { OnSilence(); }) {
-    worker_ = std::thread([this] { Prepare(); });
+    worker_ = std::thread([this] {
+        Prepare();
+        // SDL keeps an error text for each thread that calls it; one it did not make must free it.
+        SDL_TLSCleanup();
+    });
 }
 
 AudioDevice::~AudioDevice() {
@@ -146,6 +150,7 @@ void AudioDevice::Close() {
     worker_ = std::thread([endSubsystem] {
         Mix_CloseAudio();
         if (endSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_TLSCleanup();
     });
 }
 
