@@ -2,6 +2,8 @@
 # FFmpeg's libraries come with the movie decoder module, which the front end loads when a movie
 # plays: neither frontkor nor a library it needs names one, and a start from the game reaches the
 # main menu without them in the process. The module beside the program carries them and its entry.
+# SDL_mixer and the libraries it needs are loaded by the first sound in the same way: a start
+# from the game reaches the main menu without them as well.
 #   no_ffmpeg_from_the_game.sh INSTALLATION RETURN_RECORD_TOOL
 set -euo pipefail
 install_dir="${1:?the installation folder}"
@@ -13,7 +15,9 @@ fail() {
   exit 1
 }
 
+mixer_libraries='lib(SDL2_mixer|fluidsynth)[-.]'
 if ldd "$install_dir/frontkor" | grep -E "$ffmpeg_libraries"; then fail "frontkor needs FFmpeg's libraries to start"; fi
+if ldd "$install_dir/frontkor" | grep -E "$mixer_libraries"; then fail "frontkor needs SDL_mixer to start"; fi
 module="$install_dir/libaltavex_movie_decoder.so"
 readelf -d "$module" | grep -q 'NEEDED.*libavcodec' || fail "the decoder module does not carry the decoder"
 nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v1$' || fail "the decoder module has no entry"
@@ -42,4 +46,5 @@ for _ in $(seq 600); do
 done
 grep -q "going to... MAIN MENU" frontend.log || fail "the main menu was not reached in 30 s"
 if grep -E "$ffmpeg_libraries" "/proc/$app/maps"; then fail "FFmpeg was loaded on the way to the main menu"; fi
-echo "no FFmpeg on a start from the game: ok"
+if grep -E "$mixer_libraries" "/proc/$app/maps"; then fail "SDL_mixer was loaded on the way to the main menu"; fi
+echo "no FFmpeg and no SDL_mixer on a start from the game: ok"
