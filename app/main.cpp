@@ -3,6 +3,7 @@
 #include "run/program_end.h"
 #include "app/front_end.h"
 #include "app/startup.h"
+#include "app/wave_volume.h"
 #include "movies/decoder_module.h"
 #include "movies/movie_sound.h"
 #include "base/file_names.h"
@@ -61,6 +62,7 @@ int Run(int argc, char** argv) {
              [&display](const std::string& text) { ShowWarningMessage("Korvane", text, display.Window()); },
              nullptr, &decoders, home / "res" / "stills"},
             commandLine);
+        KeepWaveVolumeOnTheMixer(audio, frontEnd.support());
         try {
             StartFrontEnd(frontEnd);
             ReportFirstFrame(program.gui);

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "audio_bench: no sound device\n");
             return 1;
         }
-        Mix_SetPostMix(&FirstSound::PostMix, &watch);  // the mixer keeps it through a close
+        device.Mixer().SetPostMix(&FirstSound::PostMix, &watch);  // the mixer keeps it through a close
         constexpr int kRuns = 15;
         for (int run = 0; run < 2 * kRuns && status == 0; ++run) {
             const bool reopen = run % 2 == 0;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             }
             (reopen ? closed : open).ms.push_back(std::chrono::duration<double, std::milli>(*at - played).count());
         }
-        Mix_SetPostMix(nullptr, nullptr);
+        device.Mixer().SetPostMix(nullptr, nullptr);
         if (status == 0) {
             std::printf("click to the sound device: closed device median %.1f ms, largest %.1f ms; open device median %.1f ms, "
                         "largest %.1f ms (goal: 30 ms)\n",

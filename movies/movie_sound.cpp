@@ -1,7 +1,6 @@
 #include "movies/movie_sound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +11,7 @@ std::optional<SampleFormat> MixerMovieSound::Format() const {
     if (!device_.Open()) return std::nullopt;
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return std::nullopt;
+    if (device_.Mixer().QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return std::nullopt;
     SampleFormat sample;
     sample.rate = rate;
     sample.channels = channels;
@@ -39,13 +38,13 @@ void MixerMovieSound::Start(Pull pull) {
     }
     if (!holding_) device_.Hold();
     holding_ = true;
-    Mix_HookMusic(&MixerMovieSound::Hook, this);
+    device_.Mixer().HookMusic(&MixerMovieSound::Hook, this);
 }
 
 void MixerMovieSound::Stop() {
     if (!holding_) return;
-    // Mix_HookMusic takes the device's lock, so no hook call runs once it returns.
-    Mix_HookMusic(nullptr, nullptr);
+    // The mixer's hook is set under the device's lock, so no hook call runs once this returns.
+    device_.Mixer().HookMusic(nullptr, nullptr);
     {
         std::lock_guard lock(mutex_);
         running_ = false;

@@ -1,7 +1,6 @@
 #include "platform/audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,15 +19,15 @@ bool InitAudio() {
     return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-bool OpenMixer() {
+bool OpenMixer(const MixerFunctions& mix) {
     return InitAudio() &&
-           Mix_OpenAudio(AudioDevice::kRate, MIX_DEFAULT_FORMAT, AudioDevice::kChannels, AudioDevice::kBufferFrames) == 0;
+           mix.OpenAudio(AudioDevice::kRate, MIX_DEFAULT_FORMAT, AudioDevice::kChannels, AudioDevice::kBufferFrames) == 0;
 }
 
 }  // namespace
 
-AudioDevice::AudioDevice(EventLoop& loop, std::uint32_t silenceMs)
-    : loop_(loop), silenceMs_(silenceMs), closeTimer_(loop, [this] { OnSilence(); }) {
+AudioDevice::AudioDevice(EventLoop& loop, std::uint32_t silenceMs, MixerLibrary& mixer)
+    : loop_(loop), mixer_(mixer), silenceMs_(silenceMs), closeTimer_(loop, [this] { OnSilence(); }) {
     worker_ = std::thread([this] {
         Prepare();
         // SDL keeps an error text for each thread that calls it; one it did not make must free it.
@@ -38,7 +37,7 @@ AudioDevice::AudioDevice(EventLoop& loop, std::uint32_t silenceMs)
 
 AudioDevice::~AudioDevice() {
     WaitIdle();
-    if (open_) Mix_CloseAudio();
+    if (open_) mix_->CloseAudio();
 }
 
 void AudioDevice::Prepare() {
@@ -78,6 +77,11 @@ bool AudioDevice::Open() {
     if (open_) return true;
     if (unavailable_) return false;
     WaitIdle();
+    if (!mix_ && !(mix_ = mixer_.Get())) {
+        // Said once on stderr by the library; the program stays silent.
+        unavailable_ = true;
+        return false;
+    }
     auto chooseDummy = [this](const char* why) {
         // SDL's dummy driver keeps the timing of sounds without making any noise.
         std::fprintf(stderr, "Altavex: no sound device (%s); sounds are silent\n", why);
@@ -86,14 +90,14 @@ bool AudioDevice::Open() {
         dummyChosen_ = true;
     };
     if (defaultFailed_ && !dummyChosen_) chooseDummy(defaultError_.c_str());
-    bool opened = OpenMixer();
+    bool opened = OpenMixer(*mix_);
     if (!opened && !dummyChosen_) {
         // The card that was there at start-up is gone.
-        chooseDummy(Mix_GetError());
-        opened = OpenMixer();
+        chooseDummy(SDL_GetError());
+        opened = OpenMixer(*mix_);
     }
     if (!opened) {
-        std::fprintf(stderr, "Altavex: not even a silent sound device opens (%s)\n", Mix_GetError());
+        std::fprintf(stderr, "Altavex: not even a silent sound device opens (%s)\n", SDL_GetError());
         unavailable_ = true;
         return false;
     }
@@ -101,6 +105,7 @@ bool AudioDevice::Open() {
     ++opens_;
     soundsEndAt_ = loop_.clock().NowMs();
     ArmClose();
+    if (opened_) opened_();
     return true;
 }
 
@@ -132,7 +137,7 @@ void AudioDevice::ArmClose() {
 
 void AudioDevice::OnSilence() {
     if (!open_ || holds_ > 0) return;
-    if (Mix_Playing(-1) > 0) {
+    if (mix_->Playing(-1) > 0) {
         // A sound outlasted its length (a device that fell behind): silence starts after it.
         soundsEndAt_ = loop_.clock().NowMs();
         ArmClose();
@@ -147,8 +152,8 @@ void AudioDevice::Close() {
     // SDL's ALSA driver keeps a thread that looks for new cards ten times a second while its
     // subsystem is up: it goes with the device, and the next open brings it up again.
     const bool endSubsystem = DriverIs("alsa");
-    worker_ = std::thread([endSubsystem] {
-        Mix_CloseAudio();
+    worker_ = std::thread([endSubsystem, mix = mix_] {
+        mix->CloseAudio();
         if (endSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_TLSCleanup();
     });

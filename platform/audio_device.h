@@ -16,9 +16,11 @@
 #pragma once
 
 #include "platform/event_loop.h"
+#include "platform/mixer_library.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -35,7 +37,10 @@ public:
     static constexpr int kChannels = 2;
     static constexpr int kBufferFrames = 512;
 
-    explicit AudioDevice(EventLoop& loop, std::uint32_t silenceMs = kSilenceMs);
+    // The mixer library is loaded by the first open, on the thread that opens: a load on another
+    // thread during start-up would hold the dynamic loader while SDL loads its own libraries.
+    explicit AudioDevice(EventLoop& loop, std::uint32_t silenceMs = kSilenceMs,
+                         MixerLibrary& mixer = MixerLibrary::Process());
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -44,6 +49,11 @@ public:
     // program then stays silent and everything else goes on.
     bool Open();
     bool IsOpen() const { return open_; }
+    // The mixer's functions; only after an open succeeded.
+    const MixerFunctions& Mixer() const { return *mix_; }
+    // Runs on the loop's thread after each open: settings kept while the mixer was not loaded (the
+    // wave volume) are handed to it.
+    void OnOpened(std::function<void()> opened) { opened_ = std::move(opened); }
     // How often the device has been opened: whoever sets the mixer up (its channels, its
     // callbacks) does so again when this has changed, since a close forgets them.
     std::uint64_t Opens() const { return opens_; }
@@ -66,6 +76,9 @@ private:
     void Close();
 
     EventLoop& loop_;
+    MixerLibrary& mixer_;
+    const MixerFunctions* mix_ = nullptr;
+    std::function<void()> opened_;
     std::uint32_t silenceMs_;
     Timer closeTimer_;
     // The preparation, then each close; one at a time, joined before the mixer is used again.

@@ -1,7 +1,6 @@
 #include "platform/sound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -75,8 +74,8 @@ MixerSoundPlayer::~MixerSoundPlayer() {
     device_.WaitIdle();  // a close under way still uses the mixer
     if (device_.IsOpen()) {
         // Takes the device's lock: no report of an end runs once it returns.
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
+        device_.Mixer().ChannelFinished(nullptr);
+        device_.Mixer().HaltChannel(-1);
     }
     ChannelStops* mine = &stops_;
     openStops.compare_exchange_strong(mine, nullptr);
@@ -87,11 +86,12 @@ bool MixerSoundPlayer::Ready() {
     if (!device_.Open()) return false;
     if (setUpAt_ == device_.Opens()) return true;
     setUpAt_ = device_.Opens();
-    Mix_AllocateChannels(1);
+    const MixerFunctions& mix = device_.Mixer();
+    mix.AllocateChannels(1);
     openStops = &stops_;
-    Mix_ChannelFinished(OnChannelStopped);
+    mix.ChannelFinished(OnChannelStopped);
     Spec spec;
-    Mix_QuerySpec(&spec.rate, &spec.format, &spec.channels);
+    mix.QuerySpec(&spec.rate, &spec.format, &spec.channels);
     if (spec != chunksSpec_) {
         ForgetChunks();
         chunksSpec_ = spec;
@@ -100,14 +100,16 @@ bool MixerSoundPlayer::Ready() {
 }
 
 void MixerSoundPlayer::ForgetChunks() {
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    // Only sounds loaded through an open device are kept, so the mixer is there when there are any.
+    for (auto& [name, chunk] : chunks_)
+        if (chunk) device_.Mixer().FreeChunk(chunk);
     chunks_.clear();
 }
 
-std::chrono::milliseconds MixerSoundPlayer::Length(const Mix_Chunk& chunk) {
+std::chrono::milliseconds MixerSoundPlayer::Length(const Mix_Chunk& chunk) const {
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return {};
+    if (device_.Mixer().QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return {};
     const std::uint64_t bytesPerSecond =
         static_cast<std::uint64_t>(rate) * static_cast<std::uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
     if (bytesPerSecond == 0) return {};
@@ -117,30 +119,31 @@ std::chrono::milliseconds MixerSoundPlayer::Length(const Mix_Chunk& chunk) {
 Mix_Chunk* MixerSoundPlayer::Load(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto found = chunks_.find(key); found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
-    if (!chunk) std::fprintf(stderr, "Altavex: cannot read the sound %s: %s\n", key.c_str(), Mix_GetError());
+    Mix_Chunk* chunk = device_.Mixer().LoadWAV(key.c_str());
+    if (!chunk) std::fprintf(stderr, "Altavex: cannot read the sound %s: %s\n", key.c_str(), SDL_GetError());
     chunks_.emplace(key, chunk);  // a missing sound is reported once, then stays silent
     return chunk;
 }
 
 void MixerSoundPlayer::Play(const std::filesystem::path& file, PlayMode mode) {
     if (!Ready()) return;
+    const MixerFunctions& mix = device_.Mixer();
     Mix_Chunk* chunk = Load(file);
-    Mix_HaltChannel(kChannel);
+    mix.HaltChannel(kChannel);
     stops_.Arm(kChannel);  // the halt above was the end of the sound before
-    if (!chunk || Mix_PlayChannel(kChannel, chunk, 0) < 0) return;
+    if (!chunk || mix.PlayChannel(kChannel, chunk, 0) < 0) return;
     device_.SoundFor(Length(*chunk));
     if (mode == PlayMode::Sync) {
         // The click is heard before the button acts: sleep until the sound has ended.
         if (!stops_.WaitStopped(kChannel, Length(*chunk) + kStallGuard)) {
             std::fprintf(stderr, "Altavex: the sound device stalled; the sound is stopped\n");
-            Mix_HaltChannel(kChannel);
+            mix.HaltChannel(kChannel);
         }
     }
 }
 
 void MixerSoundPlayer::Stop() {
-    if (device_.IsOpen()) Mix_HaltChannel(kChannel);
+    if (device_.IsOpen()) device_.Mixer().HaltChannel(kChannel);
 }
 
 }  // namespace altavex

@@ -75,7 +75,7 @@ private:
     Mix_Chunk* Load(const std::filesystem::path& file);
     void ForgetChunks();
     // How long `chunk` plays, from its length and the device's format.
-    static std::chrono::milliseconds Length(const Mix_Chunk& chunk);
+    std::chrono::milliseconds Length(const Mix_Chunk& chunk) const;
 
     struct Spec {
         int rate = 0, channels = 0;

@@ -1,5 +1,8 @@
-// The volume of this program's own sound output.
+// The volume of this program's own sound output: the mixer's master volume. The front end loads
+// the mixer with its first sound, so the volume is kept here until then, and handed to the mixer
+// again when it has loaded (the front end sets the volume once more after the device opens).
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <optional>
@@ -19,12 +22,21 @@ int32_t ClampVolume(int32_t volume) {
     return std::clamp(volume, 0, kMaxWaveVolume);
 }
 
+// Sets the mixer's master volume when the mixer is in the process; never loads it.
+void ApplyToMixer(int32_t volume) {
+    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOLOAD | RTLD_NOW);
+    if (!mixer) return;
+    if (auto masterVolume = reinterpret_cast<decltype(&Mix_MasterVolume)>(dlsym(mixer, "Mix_MasterVolume")))
+        masterVolume(volume * MIX_MAX_VOLUME / kMaxWaveVolume);
+    dlclose(mixer);  // only the count this open added
+}
+
 int32_t CurrentWaveVolume() {
     if (!waveVolume) {
         const auto configured = altavex::ParseWholeNumber(
             altavex::ReadProfileString(altavex::SupportIniFile(), "audio", "wavevolume", "99"));
         waveVolume = ClampVolume(configured.value_or(kMaxWaveVolume));
-        Mix_MasterVolume(*waveVolume * MIX_MAX_VOLUME / kMaxWaveVolume);
+        ApplyToMixer(*waveVolume);
     }
     return *waveVolume;
 }
@@ -41,7 +53,7 @@ int32_t GetWaveOutVolume(int32_t* volume) {
 
 int32_t SetWaveOutVolume(int32_t volume) {
     waveVolume = ClampVolume(volume);
-    Mix_MasterVolume(*waveVolume * MIX_MAX_VOLUME / kMaxWaveVolume);
+    ApplyToMixer(*waveVolume);
     return 1;
 }
 

@@ -7,7 +7,6 @@
 #include "platform/event_source.h"
 #include "platform/sound.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -64,7 +63,7 @@ TEST(MixerMovieSound, TheFormatOpensTheDeviceAndThePlayingSoundKeepsItOpen) {
     device.WaitIdle();
     int rate = 0, channels = 0;
     Uint16 sampleFormat = 0;
-    EXPECT_EQ(Mix_QuerySpec(&rate, &sampleFormat, &channels), 0);
+    EXPECT_EQ(device.Mixer().QuerySpec(&rate, &sampleFormat, &channels), 0);
 
     // The next movie opens it again.
     EXPECT_TRUE(sound.Format());

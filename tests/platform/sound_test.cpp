@@ -4,16 +4,19 @@
 #include "platform/audio_device.h"
 #include "platform/event_loop.h"
 #include "platform/event_source.h"
+#include "platform/mixer_library.h"
 #include "platform/sound.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace altavex {
@@ -39,6 +42,13 @@ std::filesystem::path WriteTone(const std::string& name, int ms) {
 // The dummy driver takes samples in real time, a buffer at a time: a sound ends when its last
 // samples are handed over, up to one buffer before they would be heard. A synchronous play of
 // 80 ms that returns sooner than this did not wait.
+// The process's mixer, loaded here if no sound has loaded it yet.
+const MixerFunctions& Mixer() {
+    const MixerFunctions* mixer = MixerLibrary::Process().Get();
+    if (!mixer) throw std::runtime_error("SDL_mixer does not load");
+    return *mixer;
+}
+
 constexpr std::chrono::milliseconds kWaitedFor80Ms{80 - AudioDevice::kBufferFrames * 1000 / AudioDevice::kRate - 1};
 
 class SoundTest : public ::testing::Test {
@@ -53,7 +63,7 @@ protected:
         device.WaitIdle();
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        return Mix_QuerySpec(&rate, &format, &channels) != 0;
+        return Mixer().QuerySpec(&rate, &format, &channels) != 0;
     }
 
     ManualClock clock;
@@ -69,15 +79,15 @@ TEST_F(SoundTest, SynchronousPlayWaitsForTheEndAndANewSoundStopsTheOldOne) {
 
     sound.Play(longTone, PlayMode::Async);
     ASSERT_TRUE(sound.HasAudio()) << "the dummy audio driver should always open";
-    EXPECT_TRUE(Mix_Playing(0));
+    EXPECT_TRUE(Mixer().Playing(0));
     const auto started = std::chrono::steady_clock::now();
     sound.Play(shortTone, PlayMode::Sync);  // stops the long one, then plays to its end
-    EXPECT_FALSE(Mix_Playing(0));
+    EXPECT_FALSE(Mixer().Playing(0));
     EXPECT_GE(std::chrono::steady_clock::now() - started, kWaitedFor80Ms);
 
     sound.Play(longTone, PlayMode::Async);
     sound.Stop();
-    EXPECT_FALSE(Mix_Playing(0));
+    EXPECT_FALSE(Mixer().Playing(0));
     std::filesystem::remove(shortTone);
     std::filesystem::remove(longTone);
 }
@@ -130,7 +140,7 @@ TEST(ChannelStops, AWaitForOneChannelWakesOnlyAtItsOwnEnd) {
 
 TEST_F(SoundTest, AMissingSoundIsSilentAndHarmless) {
     sound.Play("/nonexistent/click1.wav", PlayMode::Sync);
-    EXPECT_FALSE(Mix_Playing(0));
+    EXPECT_FALSE(Mixer().Playing(0));
 }
 
 // The device is opened by the first sound, not before; the silence after the sound's end closes
@@ -157,7 +167,7 @@ TEST_F(SoundTest, TheFirstSoundOpensTheDeviceAndTheSilenceAfterItClosesIt) {
         const auto started = std::chrono::steady_clock::now();
         sound.Play(tone, PlayMode::Sync);
         EXPECT_GE(std::chrono::steady_clock::now() - started, kWaitedFor80Ms) << "round " << round;
-        EXPECT_FALSE(Mix_Playing(0));
+        EXPECT_FALSE(Mixer().Playing(0));
         EXPECT_EQ(device.Opens(), static_cast<std::uint64_t>(round));
         Advance(80 + AudioDevice::kSilenceMs);
         EXPECT_FALSE(MixerOpen()) << "round " << round;
@@ -209,6 +219,39 @@ TEST_F(SoundTest, AHeldDeviceStaysOpenUntilReleased) {
     EXPECT_TRUE(device.IsOpen());
     Advance(1);
     EXPECT_FALSE(MixerOpen());
+}
+
+// A mixer library that cannot be loaded is a missing sound device: the program stays silent, a
+// synchronous play returns at once, and stderr says so once, however many sounds ask.
+TEST(MixerLibrary, AMixerThatDoesNotLoadLeavesTheProgramSilent) {
+    ManualClock clock;
+    ScriptedEventSource input{clock};
+    EventLoop loop{clock, input};
+    MixerLibrary missing("libaltavex-no-such-mixer.so.0");
+    int opened = 0;
+    const auto tone = WriteTone("altavex-unheard.wav", 3000);
+    testing::internal::CaptureStderr();
+    {
+        AudioDevice device{loop, AudioDevice::kSilenceMs, missing};
+        device.OnOpened([&opened] { ++opened; });
+        MixerSoundPlayer sound{device};
+        const auto started = std::chrono::steady_clock::now();
+        sound.Play(tone, PlayMode::Sync);
+        sound.Play(tone, PlayMode::Async);
+        sound.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2000)) << "waited for an unheard sound";
+        EXPECT_FALSE(sound.HasAudio());
+        EXPECT_FALSE(device.Open());
+        EXPECT_EQ(loop.RunningTimerCount(), 0u);
+        clock.Advance(60000);
+        loop.RunDueTimers();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no sound mixer"), std::string::npos) << said;
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(missing.Get(), nullptr);
+    std::filesystem::remove(tone);
 }
 
 }  // namespace

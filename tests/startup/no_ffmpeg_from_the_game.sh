@@ -5,6 +5,8 @@
 # Likewise libmosquitto, with the libssl and libcrypto it brings: korsupport loads it when the
 # internet game list is first used, so neither frontkor nor korsupport names it and a start from
 # the game does not map it.
+# SDL_mixer and the libraries it needs are loaded by the first sound in the same way: a start
+# from the game reaches the main menu without them as well.
 #   no_ffmpeg_from_the_game.sh INSTALLATION RETURN_RECORD_TOOL
 set -euo pipefail
 install_dir="${1:?the installation folder}"
@@ -17,8 +19,10 @@ fail() {
   exit 1
 }
 
+mixer_libraries='lib(SDL2_mixer|fluidsynth)[-.]'
 if ldd "$install_dir/frontkor" | grep -E "$ffmpeg_libraries"; then fail "frontkor needs FFmpeg's libraries to start"; fi
 if ldd "$install_dir/frontkor" | grep -E "$broker_library"; then fail "frontkor needs libmosquitto to start"; fi
+if ldd "$install_dir/frontkor" | grep -E "$mixer_libraries"; then fail "frontkor needs SDL_mixer to start"; fi
 module="$install_dir/libaltavex_movie_decoder.so"
 readelf -d "$module" | grep -q 'NEEDED.*libavcodec' || fail "the decoder module does not carry the decoder"
 nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v1$' || fail "the decoder module has no entry"
@@ -48,4 +52,5 @@ done
 grep -q "going to... MAIN MENU" frontend.log || fail "the main menu was not reached in 30 s"
 if grep -E "$ffmpeg_libraries" "/proc/$app/maps"; then fail "FFmpeg was loaded on the way to the main menu"; fi
 if grep -E "$broker_library" "/proc/$app/maps"; then fail "libmosquitto was loaded on the way to the main menu"; fi
-echo "no FFmpeg and no libmosquitto on a start from the game: ok"
+if grep -E "$mixer_libraries" "/proc/$app/maps"; then fail "SDL_mixer was loaded on the way to the main menu"; fi
+echo "no FFmpeg, no libmosquitto and no SDL_mixer on a start from the game: ok"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -11,15 +12,26 @@
 namespace altavex {
 namespace {
 
+// The library neither needs the mixer nor loads it: the volume is kept until the front end has
+// loaded the mixer, and from then on set on it as well.
 TEST(WaveVolume, StartsFromTheInstallationAndKeepsWhatIsSet) {
+    constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
     TempInstallation install;
     install.WriteSupportIni("[audio]\nwavevolume=42\n");
+    ASSERT_EQ(nullptr, dlopen(kMixer, RTLD_NOLOAD | RTLD_NOW)) << "the support library brought the mixer in";
     int32_t volume = -1;
     // The first call of the process reads the installation's volume.
     ASSERT_NE(0, GetWaveOutVolume(&volume));
     EXPECT_EQ(42, volume);
-    EXPECT_EQ(42 * MIX_MAX_VOLUME / 99, Mix_MasterVolume(-1));
+    EXPECT_NE(0, SetWaveOutVolume(43));
+    ASSERT_NE(0, GetWaveOutVolume(&volume));
+    EXPECT_EQ(43, volume);
+    EXPECT_EQ(nullptr, dlopen(kMixer, RTLD_NOLOAD | RTLD_NOW)) << "setting the volume loaded the mixer";
 
+    void* mixer = dlopen(kMixer, RTLD_NOW);
+    ASSERT_NE(nullptr, mixer) << dlerror();
+    const auto masterVolume = reinterpret_cast<decltype(&Mix_MasterVolume)>(dlsym(mixer, "Mix_MasterVolume"));
+    ASSERT_NE(nullptr, masterVolume);
     const struct {
         int32_t set;
         int32_t kept;
@@ -30,7 +42,7 @@ TEST(WaveVolume, StartsFromTheInstallationAndKeepsWhatIsSet) {
         EXPECT_NE(0, SetWaveOutVolume(c.set));
         ASSERT_NE(0, GetWaveOutVolume(&volume));
         EXPECT_EQ(c.kept, volume) << "set " << c.set;
-        EXPECT_EQ(c.mixer, Mix_MasterVolume(-1)) << "set " << c.set;
+        EXPECT_EQ(c.mixer, masterVolume(-1)) << "set " << c.set;
     }
     EXPECT_EQ(0, GetWaveOutVolume(nullptr));
 }

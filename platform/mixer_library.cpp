@@ -1,0 +1,58 @@
+#include "platform/mixer_library.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <type_traits>
+
+namespace altavex {
+
+MixerLibrary& MixerLibrary::Process() {
+    static MixerLibrary library;
+    return library;
+}
+
+const MixerFunctions* MixerLibrary::Get() {
+    std::call_once(once_, [this] { Load(); });
+    return loaded_ ? &functions_ : nullptr;
+}
+
+bool MixerLibrary::Loaded() const {
+    return loaded_;
+}
+
+void MixerLibrary::Load() {
+    void* library = SDL_LoadObject(fileName_.c_str());
+    if (!library) {
+        std::fprintf(stderr, "Altavex: no sound mixer (%s); sounds are silent\n", SDL_GetError());
+        return;
+    }
+    const char* missing = nullptr;
+    auto resolve = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+        if (!function && !missing) missing = name;
+    };
+    MixerFunctions f;
+    resolve(f.OpenAudio, "Mix_OpenAudio");
+    resolve(f.CloseAudio, "Mix_CloseAudio");
+    resolve(f.QuerySpec, "Mix_QuerySpec");
+    resolve(f.AllocateChannels, "Mix_AllocateChannels");
+    resolve(f.ChannelFinished, "Mix_ChannelFinished");
+    resolve(f.HaltChannel, "Mix_HaltChannel");
+    resolve(f.LoadWAV_RW, "Mix_LoadWAV_RW");
+    resolve(f.FreeChunk, "Mix_FreeChunk");
+    resolve(f.PlayChannelTimed, "Mix_PlayChannelTimed");
+    resolve(f.HookMusic, "Mix_HookMusic");
+    resolve(f.Playing, "Mix_Playing");
+    resolve(f.SetPostMix, "Mix_SetPostMix");
+    resolve(f.MasterVolume, "Mix_MasterVolume");
+    if (missing) {
+        std::fprintf(stderr, "Altavex: the sound mixer %s lacks %s; sounds are silent\n", fileName_.c_str(), missing);
+        SDL_UnloadObject(library);
+        return;
+    }
+    functions_ = f;
+    loaded_ = true;
+}
+
+}  // namespace altavex
