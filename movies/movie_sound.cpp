@@ -9,15 +9,14 @@ namespace altavex {
 
 std::optional<SampleFormat> MixerMovieSound::Format() const {
     if (!device_.Open()) return std::nullopt;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (device_.Mixer().QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return std::nullopt;
+    const auto device = device_.OpenFormat();
+    if (!device) return std::nullopt;
     SampleFormat sample;
-    sample.rate = rate;
-    sample.channels = channels;
-    if (format == AUDIO_S16SYS) {
+    sample.rate = device->rate;
+    sample.channels = device->channels;
+    if (device->format == AUDIO_S16SYS) {
         sample.kind = SampleFormat::Kind::S16;
-    } else if (format == AUDIO_F32SYS) {
+    } else if (device->format == AUDIO_F32SYS) {
         sample.kind = SampleFormat::Kind::F32;
     } else {
         return std::nullopt;

@@ -73,6 +73,19 @@ void AudioDevice::WaitIdle() {
     if (worker_.joinable()) worker_.join();
 }
 
+int DeviceFormat::BytesPerSecond() const {
+    return rate * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+}
+
+std::optional<DeviceFormat> AudioDevice::OpenFormat() const {
+    if (!open_) return std::nullopt;
+    DeviceFormat device;
+    if (mix_->QueryFormat(&device.rate, &device.format, &device.channels) == 0 || device.rate <= 0 ||
+        device.channels <= 0)
+        return std::nullopt;
+    return device;
+}
+
 bool AudioDevice::Open() {
     if (open_) return true;
     if (unavailable_) return false;

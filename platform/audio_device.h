@@ -21,10 +21,20 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace altavex {
+
+// The format the open device plays in: samples per second, SDL's sample format, channels.
+struct DeviceFormat {
+    int rate = 0;
+    std::uint16_t format = 0;
+    int channels = 0;
+    int BytesPerSecond() const;
+    bool operator==(const DeviceFormat&) const = default;
+};
 
 class AudioDevice {
 public:
@@ -51,6 +61,8 @@ public:
     bool IsOpen() const { return open_; }
     // The mixer's functions; only after an open succeeded.
     const MixerFunctions& Mixer() const { return *mix_; }
+    // The open device's format; nothing while it is closed or when the mixer gives none.
+    std::optional<DeviceFormat> OpenFormat() const;
     // Runs on the loop's thread after each open: settings kept while the mixer was not loaded (the
     // wave volume) are handed to it.
     void OnOpened(std::function<void()> opened) { opened_ = std::move(opened); }

@@ -35,7 +35,7 @@ void MixerLibrary::Load() {
     MixerFunctions f;
     resolve(f.OpenAudio, "Mix_OpenAudio");
     resolve(f.CloseAudio, "Mix_CloseAudio");
-    resolve(f.QuerySpec, "Mix_QuerySpec");
+    resolve(f.QueryFormat, "Mix_QuerySpec");
     resolve(f.AllocateChannels, "Mix_AllocateChannels");
     resolve(f.ChannelFinished, "Mix_ChannelFinished");
     resolve(f.HaltChannel, "Mix_HaltChannel");

@@ -16,7 +16,7 @@ namespace altavex {
 struct MixerFunctions {
     decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_QuerySpec) QueryFormat = nullptr;
     decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&::Mix_ChannelFinished) ChannelFinished = nullptr;
     decltype(&::Mix_HaltChannel) HaltChannel = nullptr;

@@ -90,11 +90,9 @@ bool MixerSoundPlayer::Ready() {
     mix.AllocateChannels(1);
     openStops = &stops_;
     mix.ChannelFinished(OnChannelStopped);
-    Spec spec;
-    mix.QuerySpec(&spec.rate, &spec.format, &spec.channels);
-    if (spec != chunksSpec_) {
+    if (const auto format = device_.OpenFormat(); format != chunksFormat_) {
         ForgetChunks();
-        chunksSpec_ = spec;
+        chunksFormat_ = format;
     }
     return true;
 }
@@ -107,13 +105,10 @@ void MixerSoundPlayer::ForgetChunks() {
 }
 
 std::chrono::milliseconds MixerSoundPlayer::Length(const Mix_Chunk& chunk) const {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (device_.Mixer().QuerySpec(&rate, &format, &channels) == 0 || rate <= 0 || channels <= 0) return {};
-    const std::uint64_t bytesPerSecond =
-        static_cast<std::uint64_t>(rate) * static_cast<std::uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-    if (bytesPerSecond == 0) return {};
-    return std::chrono::milliseconds(static_cast<std::uint64_t>(chunk.alen) * 1000 / bytesPerSecond);
+    const auto format = device_.OpenFormat();
+    if (!format || format->BytesPerSecond() <= 0) return {};
+    return std::chrono::milliseconds(static_cast<std::uint64_t>(chunk.alen) * 1000 /
+                                     static_cast<std::uint64_t>(format->BytesPerSecond()));
 }
 
 Mix_Chunk* MixerSoundPlayer::Load(const std::filesystem::path& file) {

@@ -77,17 +77,12 @@ private:
     // How long `chunk` plays, from its length and the device's format.
     std::chrono::milliseconds Length(const Mix_Chunk& chunk) const;
 
-    struct Spec {
-        int rate = 0, channels = 0;
-        std::uint16_t format = 0;
-        bool operator==(const Spec&) const = default;
-    };
     AudioDevice& device_;
     std::uint64_t setUpAt_ = 0;  // the device's open the mixer was set up for
     ChannelStops stops_{1};
     // Loaded sounds are converted to the device's format: they outlive a close and are kept while
     // the device opens with that format again.
-    Spec chunksSpec_;
+    std::optional<DeviceFormat> chunksFormat_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 

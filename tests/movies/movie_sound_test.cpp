@@ -63,7 +63,7 @@ TEST(MixerMovieSound, TheFormatOpensTheDeviceAndThePlayingSoundKeepsItOpen) {
     device.WaitIdle();
     int rate = 0, channels = 0;
     Uint16 sampleFormat = 0;
-    EXPECT_EQ(device.Mixer().QuerySpec(&rate, &sampleFormat, &channels), 0);
+    EXPECT_EQ(device.Mixer().QueryFormat(&rate, &sampleFormat, &channels), 0);
 
     // The next movie opens it again.
     EXPECT_TRUE(sound.Format());

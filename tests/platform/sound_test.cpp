@@ -63,7 +63,7 @@ protected:
         device.WaitIdle();
         int rate = 0, channels = 0;
         Uint16 format = 0;
-        return Mixer().QuerySpec(&rate, &format, &channels) != 0;
+        return Mixer().QueryFormat(&rate, &format, &channels) != 0;
     }
 
     ManualClock clock;
