@@ -5,6 +5,7 @@
 
 #include "base/number_text.h"
 #include "fake_sessions.h"
+#include "lobby_bytes.h"
 #include "manual_worker.h"
 #include "net/lobby.h"
 #include "recording_view.h"
@@ -18,23 +19,12 @@ namespace {
 using testing::FakeSessions;
 using testing::ManualWorker;
 using testing::RecordingView;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::Message;
+using testing::Text;
+using testing::SessionRecord;
 
 constexpr std::int32_t kHost = 1001, kMe = 1002, kOther = 1003;
-
-Bytes Text(LobbyMessage kind, std::string_view text) {
-    Bytes bytes(2 + text.size(), 0);
-    bytes[1] = static_cast<std::uint8_t>(kind);
-    std::copy(text.begin(), text.end(), bytes.begin() + 2);
-    return bytes;
-}
-
-Bytes Message(LobbyMessage kind, const std::vector<std::uint8_t>& body) {
-    Bytes bytes(2 + body.size(), 0);
-    bytes[1] = static_cast<std::uint8_t>(kind);
-    std::copy(body.begin(), body.end(), bytes.begin() + 2);
-    return bytes;
-}
 
 class LobbyPhaseTest : public ::testing::Test {
 protected:
@@ -52,12 +42,7 @@ protected:
         dir.Write("duel.gdb", "ENGLISHWELCOME,\"Welcome, pilots\",END\n");
         lobby.EnterLobby({"Me", 3, 1, 0});
         lobby.OpenProvider(network.ListProviders().at(0).id);
-        Bytes record(kSessionInfoSize, 0);
-        const std::string_view name = "Ann's game - Duel", mission = "duel.msn";
-        std::copy(name.begin(), name.end(), record.begin() + kSessionName.offset);
-        std::copy(mission.begin(), mission.end(), record.begin() + kSessionMission.offset);
-        PutInt32(record, kSessionListed.offset, 1);
-        calls.sessions = {record};
+        calls.sessions = {SessionRecord("Ann's game - Duel", "duel.msn")};
         lobby.RefreshGames();
         worker.RunAll();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_sessions.h"
+#include "lobby_bytes.h"
 #include "manual_worker.h"
 #include "net/lobby.h"
 #include "recording_view.h"
@@ -16,29 +17,18 @@ namespace {
 using testing::FakeSessions;
 using testing::ManualWorker;
 using testing::RecordingView;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::Message;
+using testing::Text;
+using testing::PlayerRecord;
+using testing::SessionRecord;
 
 constexpr std::int32_t kHost = 1001, kMe = 1002, kOther = 1003;
 
-Bytes Message(LobbyMessage kind, std::string_view body) {
-    Bytes bytes(2 + body.size(), 0);
-    bytes[1] = static_cast<std::uint8_t>(kind);
-    std::copy(body.begin(), body.end(), bytes.begin() + 2);
-    return bytes;
-}
-
 Bytes PlayerLost(std::int32_t id) {
-    Bytes bytes(6, 0);
-    bytes[1] = static_cast<std::uint8_t>(LobbyMessage::PlayerLost);
-    PutInt32(bytes, 2, id);
-    return bytes;
-}
-
-Bytes PlayerRecord(std::int32_t id, std::string_view name) {
-    Bytes record(kPlayerInfoSize, 0);
-    PutInt32(record, kPlayerId.offset, id);
-    std::copy(name.begin(), name.end(), record.begin() + kPlayerName.offset);
-    return record;
+    Bytes body(4, 0);
+    PutInt32(body, 0, id);
+    return Message(LobbyMessage::PlayerLost, body);
 }
 
 class LobbySeatTest : public ::testing::Test {
@@ -58,12 +48,7 @@ protected:
         dir.Write("duel.gdb", "ENGLISHWELCOME,\"Welcome, pilots\",END\n");
         lobby.EnterLobby({"Me", 3, 1, 0});
         lobby.OpenProvider(network.ListProviders().at(0).id);
-        Bytes record(kSessionInfoSize, 0);
-        const std::string_view name = "Ann's game - Duel", mission = "duel.msn";
-        std::copy(name.begin(), name.end(), record.begin() + kSessionName.offset);
-        std::copy(mission.begin(), mission.end(), record.begin() + kSessionMission.offset);
-        PutInt32(record, kSessionListed.offset, 1);
-        calls.sessions = {record};
+        calls.sessions = {SessionRecord("Ann's game - Duel", "duel.msn")};
         lobby.RefreshGames();
         worker.RunAll();
     }
@@ -153,9 +138,9 @@ TEST_F(LobbySeatTest, WordsOfTheLibraryAreObeyedOnlyFromItself) {
     Deliver(PlayerLost(4242), kHost);   // nobody this game had
     EXPECT_EQ("Me;Bob;", Rows());
     const std::string before = LastLine();
-    Deliver(Message(LobbyMessage::JoinRefused, "Eve"), kOther);
+    Deliver(Text(LobbyMessage::JoinRefused, "Eve"), kOther);
     EXPECT_EQ(before, LastLine());
-    Deliver(Message(LobbyMessage::JoinRefused, "Eve"), kHost);
+    Deliver(Text(LobbyMessage::JoinRefused, "Eve"), kHost);
     EXPECT_EQ("EveT437", LastLine());
 }
 
@@ -173,9 +158,9 @@ TEST_F(LobbySeatTest, AKickAsksTheLibraryToKeepThePlayerOut) {
 
 TEST_F(LobbySeatTest, AMemberThatLostItsHostGetsBackInByItself) {
     Join();
-    Deliver(Message(LobbyMessage::ConnectionLost, ""), kOther);  // not the host's word
+    Deliver(Message(LobbyMessage::ConnectionLost), kOther);  // not the host's word
     EXPECT_EQ(LobbyPhase::Member, lobby.state.phase);
-    Deliver(Message(LobbyMessage::ConnectionLost, ""), kHost);
+    Deliver(Message(LobbyMessage::ConnectionLost), kHost);
     EXPECT_EQ(LobbyPhase::Reconnecting, lobby.state.phase);
     EXPECT_EQ("T440", LastLine());
     EXPECT_EQ(1, lobby.state.mode);  // still inside the game: the leave button leaves it
@@ -208,7 +193,7 @@ TEST_F(LobbySeatTest, AMemberThatLostItsHostGetsBackInByItself) {
 
 TEST_F(LobbySeatTest, AMemberGivesUpAfterAMinuteOrWhenItLeaves) {
     Join();
-    Deliver(Message(LobbyMessage::ConnectionLost, ""), kHost);
+    Deliver(Message(LobbyMessage::ConnectionLost), kHost);
     calls.joinResult = 0;
     Refresh();
     clock.Advance(Lobby::kSeatKeptMs);
@@ -220,7 +205,7 @@ TEST_F(LobbySeatTest, AMemberGivesUpAfterAMinuteOrWhenItLeaves) {
     // Leaving while an attempt waits: the attempt's late success is left at once.
     calls.joinResult = 1;
     Join();
-    Deliver(Message(LobbyMessage::ConnectionLost, ""), kHost);
+    Deliver(Message(LobbyMessage::ConnectionLost), kHost);
     lobby.RefreshLobbyPlayers();
     ASSERT_EQ(1u, worker.Pending());
     const auto late = worker.RunWorkOnly();

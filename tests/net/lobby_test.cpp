@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_sessions.h"
+#include "lobby_bytes.h"
 #include "net/lobby.h"
 #include "net/recording_view.h"
 #include "base/number_text.h"
@@ -12,7 +13,10 @@
 namespace altavex {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::Message;
+using testing::Text;
+using testing::PlayerRecord;
 using testing::FakeSessions;
 using testing::LastChatLine;
 using testing::RecordingView;
@@ -20,17 +24,6 @@ using testing::RecordingView;
 constexpr std::int32_t kHost = -7;  // identifiers with the high bit set are ordinary ones
 constexpr std::int32_t kMe = 1234;
 constexpr std::int32_t kOther = 555;
-
-Bytes Message(LobbyMessage kind, Bytes body = {}) {
-    Bytes bytes(2 + body.size(), 0);
-    bytes[1] = static_cast<std::uint8_t>(kind);
-    std::copy(body.begin(), body.end(), bytes.begin() + 2);
-    return bytes;
-}
-
-Bytes Text(LobbyMessage kind, std::string_view text) {
-    return Message(kind, Bytes(text.begin(), text.end()));
-}
 
 class LobbyTest : public ::testing::Test {
 protected:
@@ -133,19 +126,14 @@ TEST_F(LobbyTest, ChoicesHeardBeforeTheListShowsTheSenderWaitForTheRefresh) {
     Deliver(Message(LobbyMessage::NationChange, ChoiceBody(2, kHost)), kHost);
     Deliver(Message(LobbyMessage::ColourChange, ChoiceBody(1, kOther)), kOther);
 
-    const auto player = [](std::int32_t id) {
-        Bytes record(kPlayerInfoSize, 0);
-        PutInt32(record, kPlayerId.offset, id);
-        return record;
-    };
-    calls.players = {player(kHost), player(kMe)};
+    calls.players = {PlayerRecord(kHost), PlayerRecord(kMe)};
     lobby.RefreshLobbyPlayers();
     EXPECT_EQ(kColourTable[6], Row(kHost).colour);
     EXPECT_EQ(2, Row(kHost).nation);
     EXPECT_EQ(kNewPlayerColour, Row(kMe).colour);
 
     // kOther was not listed by that refresh: what it said is forgotten.
-    calls.players.push_back(player(kOther));
+    calls.players.push_back(PlayerRecord(kOther));
     lobby.RefreshLobbyPlayers();
     EXPECT_EQ(kColourTable[6], Row(kHost).colour);
     EXPECT_EQ(kNewPlayerColour, Row(kOther).colour);
