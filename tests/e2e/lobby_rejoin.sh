@@ -21,9 +21,6 @@ start_player Bob
 ann_window="$(as_player Ann wait_for_window)"
 bob_window="$(as_player Bob wait_for_window)"
 
-open_lobby() {
-  open_provider_choice "$1" && pick_row "$1" 0 "Local network" && wait_for_log '^Lobby chat: Welcome to the lobby'
-}
 join_anns_game() {
   as_player Bob open_lobby "$1" || fail "Bob's lobby did not open"
   as_player Bob await_game "$1" "Ann's game - Channel Duel\$" || fail "Bob's lobby did not list Ann's game"

@@ -18,10 +18,6 @@ start_player Bob
 ann_window="$(as_player Ann wait_for_window)"
 bob_window="$(as_player Bob wait_for_window)"
 
-# Each opens the lobby on the local network, the first provider.
-open_lobby() {
-  open_provider_choice "$1" && pick_row "$1" 0 "Local network" && wait_for_log '^Lobby chat: Welcome to the lobby'
-}
 
 # Ann hosts.
 as_player Ann open_lobby "$ann_window" || fail "Ann's lobby did not open"

@@ -427,6 +427,12 @@ pick_row() {
   return 1
 }
 
+# From the main menu into the lobby on the local network, the first provider.
+#   open_lobby WINDOW
+open_lobby() {
+  open_provider_choice "$1" && pick_row "$1" 0 "Local network" && wait_for_log '^Lobby chat: Welcome to the lobby'
+}
+
 # Picks the last row of the open provider requester, "Enter an address...", and types the
 # address into the input box that opens. The mark stays before the address was taken, for the
 # listing that follows.
