@@ -3,7 +3,6 @@
 #include "platform/gui.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 
@@ -243,9 +242,9 @@ namespace {
 
 // The text drawn over eight copies of itself in the halo's colour, one pixel off in each
 // direction; the surface grows by a pixel on each side.
-SDL_Surface* WithHalo(TTF_Font* font, const std::string& text, Colour ink, Colour halo) {
-    SDL_Surface* inner = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdlColour(ink));
-    SDL_Surface* ring = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdlColour(halo));
+SDL_Surface* WithHalo(const TextFunctions& ttf, TTF_Font* font, const std::string& text, Colour ink, Colour halo) {
+    SDL_Surface* inner = ttf.RenderUTF8_Blended(font, text.c_str(), ToSdlColour(ink));
+    SDL_Surface* ring = ttf.RenderUTF8_Blended(font, text.c_str(), ToSdlColour(halo));
     SDL_Surface* out = inner && ring ? SDL_CreateRGBSurfaceWithFormat(0, inner->w + 2, inner->h + 2, 32,
                                                                       SDL_PIXELFORMAT_ARGB8888)
                                      : nullptr;
@@ -273,19 +272,20 @@ bool Label::Render() const {
         Gui* gui = FindGui();
         if (!gui) return false;
         TTF_Font* font = gui->fonts().Get(font_);
+        const TextFunctions& ttf = gui->fonts().Text();
         if (wrap_) {
-            TTF_SetFontWrappedAlign(font, align_ == Align::Centre  ? TTF_WRAPPED_ALIGN_CENTER
+            ttf.SetFontWrappedAlign(font, align_ == Align::Centre  ? TTF_WRAPPED_ALIGN_CENTER
                                           : align_ == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_LEFT);
             // A CR LF pair is one line break; the renderer knows only the LF.
             std::string lines = text_;
             for (auto at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
-            rendered_ = TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), ToSdlColour(colour_),
+            rendered_ = ttf.RenderUTF8_Blended_Wrapped(font, lines.c_str(), ToSdlColour(colour_),
                                                        static_cast<Uint32>(std::max(1, Bounds().w)));
         } else if (halo_) {
-            rendered_ = WithHalo(font, text_, colour_, *halo_);
+            rendered_ = WithHalo(ttf, font, text_, colour_, *halo_);
         } else {
-            rendered_ = TTF_RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(colour_));
+            rendered_ = ttf.RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(colour_));
         }
     }
     return rendered_ != nullptr;
@@ -382,22 +382,23 @@ void TextBox::Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) 
     Gui* gui = FindGui();
     if (!gui) return;
     TTF_Font* font = gui->fonts().Get(font_);
+    const TextFunctions& ttf = gui->fonts().Text();
     int textWidth = 0;
     SDL_Surface* rendered = nullptr;
     if (!text_.empty()) {
-        rendered = TTF_RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(textColour_));
+        rendered = ttf.RenderUTF8_Blended(font, text_.c_str(), ToSdlColour(textColour_));
         if (rendered) textWidth = rendered->w;
     }
     // Keep the end of a long text, where the caret is, in view.
     const int room = onCanvas.w - 4;
     const int x = onCanvas.x + 2 - std::max(0, textWidth + 2 - room);
-    const int y = onCanvas.y + (onCanvas.h - TTF_FontHeight(font)) / 2;
+    const int y = onCanvas.y + (onCanvas.h - ttf.FontHeight(font)) / 2;
     if (rendered) {
         BlitClipped(rendered, canvas, x, y, clip);
         SDL_FreeSurface(rendered);
     }
     if (focused_) {
-        const Rect caret = Intersect(clip, {x + textWidth + 1, y + 1, 1, TTF_FontHeight(font) - 2});
+        const Rect caret = Intersect(clip, {x + textWidth + 1, y + 1, 1, ttf.FontHeight(font) - 2});
         Fill(canvas, caret, textColour_);
     }
 }

@@ -8,8 +8,6 @@
 #include "screens/movie_layout.h"
 #include "ui/background_window.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 
 namespace altavex {
@@ -115,17 +113,18 @@ void MovieScreen::ShowCaption(const std::string& cp1252) {
     std::string text = Cp1252ToUtf8(cp1252);
     std::replace(text.begin(), text.end(), '\r', '\n');
     TTF_Font* font = context_.ui.gui.fonts().Get(kSubtitleFont);
+    const TextFunctions& ttf = context_.ui.gui.fonts().Text();
     int width = 0, lineCount = 0;
     std::size_t start = 0;
     while (!text.empty() && start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         int w = 0, h = 0;
-        TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h);
+        ttf.SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h);
         width = std::max(width, w);
         ++lineCount;
         start = end + 1;
     }
-    const int height = lineCount * TTF_FontLineSkip(font);
+    const int height = lineCount * ttf.FontLineSkip(font);
     subtitles_.SetWordWrap(lineCount > 1);
     subtitles_.SetBounds({kSubtitleLeft, kSubtitleArea.y + kSubtitleArea.h / 2 - height / 2, width + 1, height});
     subtitles_.SetText(text);
