@@ -1,10 +1,6 @@
 // The two ways of asking a home router for a port: UPnP IGD over miniupnpc and NAT-PMP over
 // libnatpmp. Each takes answers only from the default gateway of this machine.
 #include <arpa/inet.h>
-#include <miniupnpc/miniupnpc.h>
-#include <miniupnpc/upnpcommands.h>
-#include <miniupnpc/upnperrors.h>
-#include <natpmp.h>
 #include <poll.h>
 #include <sys/time.h>
 
@@ -13,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/net/network_libraries.h"
 #include "support/net/port_mapping.h"
 
 namespace altavex {
@@ -41,7 +38,7 @@ std::optional<std::uint32_t> UrlHost(const char* url) {
 class UpnpBackend final : public MappingBackend {
 public:
     ~UpnpBackend() override {
-        if (haveUrls_) FreeUPNPUrls(&urls_);
+        if (haveUrls_) upnp_->FreeUrls(&urls_);
     }
 
     const char* Name() const override { return "UPnP"; }
@@ -49,9 +46,13 @@ public:
     bool Discover(std::chrono::milliseconds wait) override {
         const auto gateway = DefaultGateway();
         if (!gateway) return false;
+        // Without the library there is no UPnP router to be found (said once on stderr).
+        const UpnpLibrary* upnp = Upnp();
+        if (upnp == nullptr) return false;
+        upnp_ = upnp;
         int error = 0;
         // Only the IGD type is searched: each type searched costs the whole wait when none answers.
-        UPNPDev* devices = upnpDiscoverDevice("urn:schemas-upnp-org:device:InternetGatewayDevice:1",
+        UPNPDev* devices = upnp->DiscoverDevice("urn:schemas-upnp-org:device:InternetGatewayDevice:1",
                                               static_cast<int>(wait.count()), nullptr, nullptr, 0, 0, 2, &error);
         for (const UPNPDev* device = devices; device != nullptr && !haveUrls_; device = device->pNext) {
             // Anyone on the network can answer a search; only the gateway's description is read.
@@ -59,10 +60,10 @@ public:
             UPNPUrls urls{};
             IGDdatas data{};
             std::array<char, 64> lan{};
-            if (UPNP_GetIGDFromUrl(device->descURL, &urls, &data, lan.data(), static_cast<int>(lan.size())) != 1)
+            if (upnp->GetIGDFromUrl(device->descURL, &urls, &data, lan.data(), static_cast<int>(lan.size())) != 1)
                 continue;
             if (UrlHost(urls.controlURL) != gateway || lan[0] == '\0') {
-                FreeUPNPUrls(&urls);
+                upnp->FreeUrls(&urls);
                 continue;
             }
             urls_ = urls;
@@ -70,13 +71,13 @@ public:
             lanAddress_ = lan.data();
             haveUrls_ = true;
         }
-        freeUPNPDevlist(devices);
+        upnp->FreeDevlist(devices);
         return haveUrls_;
     }
 
     std::optional<std::string> ExternalAddress() override {
         std::array<char, 40> address{};
-        if (UPNP_GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, address.data()) != UPNPCOMMAND_SUCCESS)
+        if (upnp_->GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, address.data()) != UPNPCOMMAND_SUCCESS)
             return std::nullopt;
         address.back() = '\0';
         return std::string(address.data());
@@ -93,14 +94,14 @@ public:
         std::array<char, 96> description{};
         std::array<char, 8> enabled{};
         std::array<char, 24> duration{};
-        if (UPNP_GetSpecificPortMappingEntry(urls_.controlURL, data_.first.servicetype, external.c_str(), "UDP",
+        if (upnp_->GetSpecificPortMappingEntry(urls_.controlURL, data_.first.servicetype, external.c_str(), "UDP",
                                              nullptr, client.data(), port.data(), description.data(), enabled.data(),
                                              duration.data()) == UPNPCOMMAND_SUCCESS) {
             client.back() = '\0';
             port.back() = '\0';
             if (lanAddress_ != client.data() || internal != port.data()) return {MapOutcome::Taken, 0, 0};
         }
-        const int result = UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(),
+        const int result = upnp_->AddPortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(),
                                                internal.c_str(), lanAddress_.c_str(), kDescription, "UDP", nullptr,
                                                lease.c_str());
         if (result == UPNPCOMMAND_SUCCESS) return {MapOutcome::Granted, externalPort, leaseSeconds};
@@ -109,10 +110,11 @@ public:
 
     void Unmap(std::uint16_t /*internalPort*/, std::uint16_t externalPort) override {
         const std::string external = std::to_string(externalPort);
-        UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(), "UDP", nullptr);
+        upnp_->DeletePortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(), "UDP", nullptr);
     }
 
 private:
+    const UpnpLibrary* upnp_ = nullptr;  // set by a Discover that found the library
     UPNPUrls urls_{};
     IGDdatas data_{};
     std::string lanAddress_;
@@ -122,17 +124,21 @@ private:
 class NatPmpBackend final : public MappingBackend {
 public:
     ~NatPmpBackend() override {
-        if (open_) closenatpmp(&natpmp_);
+        if (open_) lib_->close(&natpmp_);
     }
 
     const char* Name() const override { return "NAT-PMP"; }
 
     bool Discover(std::chrono::milliseconds wait) override {
         // libnatpmp sends to the default gateway from a socket connected to it, and drops
-        // answers from any other address.
-        if (initnatpmp(&natpmp_, 0, 0) < 0) return false;
+        // answers from any other address. Without the library there is no NAT-PMP router to be
+        // found (said once on stderr).
+        const NatPmpLibrary* natpmp = NatPmp();
+        if (natpmp == nullptr) return false;
+        lib_ = natpmp;
+        if (natpmp->init(&natpmp_, 0, 0) < 0) return false;
         open_ = true;
-        if (sendpublicaddressrequest(&natpmp_) < 0) return false;
+        if (lib_->sendpublicaddressrequest(&natpmp_) < 0) return false;
         natpmpresp_t response{};
         if (!Answer(wait, response) || response.type != NATPMP_RESPTYPE_PUBLICADDRESS) return false;
         char text[INET_ADDRSTRLEN] = {};
@@ -147,7 +153,7 @@ public:
     }
 
     MapResult Map(std::uint16_t internalPort, std::uint16_t externalPort, int leaseSeconds) override {
-        if (sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, internalPort, externalPort,
+        if (lib_->sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, internalPort, externalPort,
                                       static_cast<std::uint32_t>(leaseSeconds)) < 0)
             return {};
         natpmpresp_t response{};
@@ -161,7 +167,7 @@ public:
 
     void Unmap(std::uint16_t internalPort, std::uint16_t /*externalPort*/) override {
         // A lifetime of 0 removes the mapping of the internal port.
-        if (sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, internalPort, 0, 0) < 0) return;
+        if (lib_->sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, internalPort, 0, 0) < 0) return;
         natpmpresp_t response{};
         Answer(kNatPmpAnswerWait, response);
     }
@@ -172,11 +178,11 @@ private:
     bool Answer(std::chrono::milliseconds wait, natpmpresp_t& response) {
         const auto deadline = Clock::now() + wait;
         for (;;) {
-            const int result = readnatpmpresponseorretry(&natpmp_, &response);
+            const int result = lib_->readresponseorretry(&natpmp_, &response);
             if (result == 0) return true;
             if (result != NATPMP_TRYAGAIN) return false;
             timeval retry{};
-            getnatpmprequesttimeout(&natpmp_, &retry);
+            lib_->getrequesttimeout(&natpmp_, &retry);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return false;
             const long long retryMs = static_cast<long long>(retry.tv_sec) * 1000 + retry.tv_usec / 1000;
@@ -185,6 +191,7 @@ private:
         }
     }
 
+    const NatPmpLibrary* lib_ = nullptr;  // set by a Discover that found the library
     natpmp_t natpmp_{};
     bool open_ = false;
     std::string externalAddress_;

@@ -19,6 +19,7 @@
 #include "base/text_encoding.h"
 #include "support/net/directory_client.h"
 #include "support/net/directory_lister.h"
+#include "support/net/network_libraries.h"
 
 #include "support/records/byte_codec.h"
 
@@ -60,13 +61,16 @@ enet_uint32 GoodbyeData(wire::Goodbye goodbye) {
     return static_cast<enet_uint32>(goodbye);
 }
 
-void InitialiseEnet() {
-    static const bool initialised = enet_initialize() == 0;
-    (void)initialised;
+// ENet, for a session that has a host: CreateEnetHost loaded it before that host was made.
+const EnetLibrary& Lib() {
+    return *Enet();
 }
 
+// Null as well when ENet cannot be loaded (said on stderr): the session then fails to open.
 ENetHost* CreateEnetHost(const ENetAddress* address, std::size_t peers) {
-    ENetHost* host = enet_host_create(address, peers, 1, 0, 0);
+    const EnetLibrary* enet = Enet();
+    if (enet == nullptr) return nullptr;
+    ENetHost* host = enet->host_create(address, peers, 1, 0, 0);
     if (host == nullptr) return nullptr;
     host->maximumPacketSize = kMaxPacketSize;
     host->maximumWaitingData = kMaxWaitingData;
@@ -74,13 +78,13 @@ ENetHost* CreateEnetHost(const ENetAddress* address, std::size_t peers) {
 }
 
 void SendPacket(ENetPeer* peer, std::span<const std::uint8_t> bytes) {
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (packet != nullptr && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    ENetPacket* packet = Lib().packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet != nullptr && Lib().peer_send(peer, 0, packet) != 0) Lib().packet_destroy(packet);
 }
 
 void SetTimeouts(ENetPeer* peer, const NetworkSettings& settings) {
     const auto maximum = static_cast<enet_uint32>(settings.peerTimeoutMs);
-    enet_peer_timeout(peer, 0, maximum / 2, maximum);
+    Lib().peer_timeout(peer, 0, maximum / 2, maximum);
 }
 
 wire::FixedName NameBytes(std::string_view name) {
@@ -121,9 +125,7 @@ thread_local const SessionEngine* servicing = nullptr;
 }  // namespace
 
 SessionEngine::SessionEngine(NetworkSettings settings)
-    : settings_(std::move(settings)), random_(std::random_device{}()) {
-    InitialiseEnet();
-}
+    : settings_(std::move(settings)), random_(std::random_device{}()) {}
 
 SessionEngine::~SessionEngine() {
     Terminate();
@@ -346,7 +348,7 @@ std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionIn
 
     enet_ = CreateEnetHost(nullptr, 1);
     if (enet_ == nullptr) return 0;
-    hostPeer_ = enet_host_connect(enet_, &address, 1, 0);
+    hostPeer_ = Lib().host_connect(enet_, &address, 1, 0);
     if (hostPeer_ == nullptr) {
         CloseLocked();
         return 0;
@@ -365,19 +367,19 @@ std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionIn
         ENetEvent event{};
         if (left <= 0) break;
         const int serviced =
-            enet_host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, kGiveUpLookMs)));
+            Lib().host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, kGiveUpLookMs)));
         if (serviced < 0) break;
         if (serviced == 0) continue;
         if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == hostPeer_) {
             connected = true;
             const wire::Bytes hello = wire::EncodeHello(token);
             SendPacket(hostPeer_, hello);
-            enet_host_flush(enet_);
+            Lib().host_flush(enet_);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             const std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
             const auto welcome = wire::DecodeIdentifier(wire::Kind::Welcome, packet);
             const auto refused = wire::DecodeRefused(packet);
-            enet_packet_destroy(event.packet);
+            Lib().packet_destroy(event.packet);
             if (refused) {
                 if (*refused == wire::RefusedReason::Banned) {
                     lastProblem_ = ListProblem::Refused;
@@ -413,13 +415,13 @@ std::int32_t SessionEngine::CreatePlayer(std::string_view name, std::span<std::u
         hostId_ = localId_;
         players_.insert(players_.begin(), Player{localId_, NameBytes(name), nullptr});
         BroadcastPlayerList();
-        enet_host_flush(enet_);
+        Lib().host_flush(enet_);
     } else if (role_ == Role::Member && localId_ == 0 && hostPeer_ != nullptr) {
         // The seat this member had in the session, if any: the host gives it back.
         refused_ = false;
         givenSeat_.reset();
         SendPacket(hostPeer_, wire::EncodeCreatePlayer({NameBytes(name), seatStore_.Find(token_)}));
-        enet_host_flush(enet_);
+        Lib().host_flush(enet_);
         changed_.wait_for(lock, std::chrono::milliseconds(settings_.joinTimeoutMs),
                           [&] { return localId_ != 0 || hostPeer_ == nullptr || refused_; });
         if (refused_) {
@@ -482,7 +484,7 @@ std::int32_t SessionEngine::Send(std::span<const std::uint8_t> message) {
     } else {
         return 0;
     }
-    enet_host_flush(enet_);
+    Lib().host_flush(enet_);
     return 1;
 }
 
@@ -521,9 +523,9 @@ std::int32_t SessionEngine::BanPlayer(std::int32_t id) {
         greeted_.erase(peer);
         std::erase_if(players_, [&](const Player& p) { return p.peer == peer; });
         // After what was sent to it before (a kick of the lobby's own arrives first).
-        enet_peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
+        Lib().peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
         BroadcastPlayerList();
-        enet_host_flush(enet_);
+        Lib().host_flush(enet_);
     }
     return 1;
 }
@@ -602,21 +604,21 @@ void SessionEngine::CloseLocked() {
             }
             return true;
         };
-        enet_host_flush(enet_);
+        Lib().host_flush(enet_);
         while (!allAcknowledged()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             ENetEvent event{};
             if (left <= 0 ||
-                enet_host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, 5))) < 0)
+                Lib().host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, 5))) < 0)
                 break;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) Lib().packet_destroy(event.packet);
         }
         for (std::size_t i = 0; i < enet_->peerCount; ++i) {
             ENetPeer* peer = &enet_->peers[i];
-            if (peer->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(peer, GoodbyeData(wire::Goodbye::Closed));
+            if (peer->state == ENET_PEER_STATE_CONNECTED) Lib().peer_disconnect(peer, GoodbyeData(wire::Goodbye::Closed));
         }
-        enet_host_flush(enet_);
-        enet_host_destroy(enet_);
+        Lib().host_flush(enet_);
+        Lib().host_destroy(enet_);
         enet_ = nullptr;
     }
     if (discoverySocket_ >= 0) close(discoverySocket_);
@@ -680,7 +682,7 @@ void SessionEngine::ServiceLoop(int enetSocket, int discoverySocket) {
 void SessionEngine::ServiceLocked() {
     servicing = this;
     ENetEvent event{};
-    while (enet_host_service(enet_, &event, 0) > 0) {
+    while (Lib().host_service(enet_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 SetTimeouts(event.peer, settings_);
@@ -691,7 +693,7 @@ void SessionEngine::ServiceLocked() {
                     OnHostPacket(event.peer, packet);
                 else if (event.peer == hostPeer_)
                     OnMemberPacket(packet);
-                enet_packet_destroy(event.packet);
+                Lib().packet_destroy(event.packet);
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
@@ -711,7 +713,7 @@ void SessionEngine::ServiceLocked() {
         directoryHost_->SetMappedAddress(mapped ? MappedGameAddress(*mapped) : std::nullopt);
         directoryHost_->Offer(CurrentListing());
     }
-    enet_host_flush(enet_);
+    Lib().host_flush(enet_);
 }
 
 void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> packet) {
@@ -725,7 +727,7 @@ void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> p
                 refused = wire::RefusedReason::Closed;
             if (refused) {
                 SendPacket(peer, wire::EncodeRefused(*refused));
-                enet_peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
+                Lib().peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
                 return;
             }
             greeted_.insert(peer);
@@ -810,7 +812,7 @@ void SessionEngine::OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& re
         // The member came back before its old connection timed out (its program was killed and
         // started again): the old connection is dropped and its row goes to the new one.
         greeted_.erase(old);
-        enet_peer_disconnect_now(old, GoodbyeData(wire::Goodbye::Replaced));
+        Lib().peer_disconnect_now(old, GoodbyeData(wire::Goodbye::Replaced));
     }
     seat->peer = peer;
     seat->name = request.name;
@@ -845,7 +847,7 @@ bool SessionEngine::Banned(std::uint32_t address, const std::optional<wire::Seat
 void SessionEngine::RefuseBanned(ENetPeer* peer, const wire::FixedName& name) {
     SendPacket(peer, wire::EncodeRefused(wire::RefusedReason::Banned));
     greeted_.erase(peer);
-    enet_peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
+    Lib().peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
     // The host's player learns who was turned away: the name asked for, else the address.
     wire::Bytes note(std::begin(kLobbyRefused), std::end(kLobbyRefused));
     const auto* text = reinterpret_cast<const char*>(name.data());
@@ -948,7 +950,7 @@ int SessionEngine::AnswerOnGamePort(ENetHost* host, ENetEvent* /*event*/) {
         from.s_addr = host->receivedAddress.host;
         const wire::Bytes answer = servicing->AnswerTo(*nonce, from);
         ENetBuffer buffer{const_cast<std::uint8_t*>(answer.data()), answer.size()};
-        enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+        Lib().socket_send(host->socket, &host->receivedAddress, &buffer, 1);
     }
     return 1;
 }
@@ -979,11 +981,11 @@ void SessionEngine::Relay(std::int32_t sender, std::span<const std::uint8_t> mes
     const auto deliver = wire::EncodeDeliver(sender, message);
     if (!deliver) return;
     // One packet shared by every member it goes to.
-    ENetPacket* packet = enet_packet_create(deliver->data(), deliver->size(), ENET_PACKET_FLAG_RELIABLE);
+    ENetPacket* packet = Lib().packet_create(deliver->data(), deliver->size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet == nullptr) return;
     for (const Player& player : players_)
-        if (player.peer != nullptr && player.peer != except) enet_peer_send(player.peer, 0, packet);
-    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+        if (player.peer != nullptr && player.peer != except) Lib().peer_send(player.peer, 0, packet);
+    if (packet->referenceCount == 0) Lib().packet_destroy(packet);
 }
 
 void SessionEngine::Deliver(std::int32_t sender, wire::Bytes message) {

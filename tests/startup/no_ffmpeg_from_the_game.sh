@@ -7,6 +7,10 @@
 # the game does not map it.
 # SDL_mixer and the libraries it needs are loaded by the first sound in the same way: a start
 # from the game reaches the main menu without them as well.
+# ENet, miniupnpc and libnatpmp come with the first session (korsupport loads them), so neither
+# library names them and a start from the game does not map them. SDL_ttf is loaded with the
+# first font: no library the program needs names it (the logo's first picture draws no text); the
+# main menu's version label does load it.
 #   no_ffmpeg_from_the_game.sh INSTALLATION RETURN_RECORD_TOOL
 set -euo pipefail
 install_dir="${1:?the installation folder}"
@@ -20,9 +24,13 @@ fail() {
 }
 
 mixer_libraries='lib(SDL2_mixer|fluidsynth)[-.]'
+session_libraries='lib(enet|miniupnpc|natpmp)\.so'
+text_libraries='lib(SDL2_ttf|freetype|harfbuzz)[-.]'
 if ldd "$install_dir/frontkor" | grep -E "$ffmpeg_libraries"; then fail "frontkor needs FFmpeg's libraries to start"; fi
 if ldd "$install_dir/frontkor" | grep -E "$broker_library"; then fail "frontkor needs libmosquitto to start"; fi
 if ldd "$install_dir/frontkor" | grep -E "$mixer_libraries"; then fail "frontkor needs SDL_mixer to start"; fi
+if ldd "$install_dir/frontkor" | grep -E "$session_libraries"; then fail "frontkor needs the session libraries to start"; fi
+if ldd "$install_dir/frontkor" | grep -E "$text_libraries"; then fail "frontkor needs SDL_ttf to start"; fi
 module="$install_dir/libaltavex_movie_decoder.so"
 readelf -d "$module" | grep -q 'NEEDED.*libavcodec' || fail "the decoder module does not carry the decoder"
 nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v1$' || fail "the decoder module has no entry"
@@ -53,4 +61,5 @@ grep -q "going to... MAIN MENU" frontend.log || fail "the main menu was not reac
 if grep -E "$ffmpeg_libraries" "/proc/$app/maps"; then fail "FFmpeg was loaded on the way to the main menu"; fi
 if grep -E "$broker_library" "/proc/$app/maps"; then fail "libmosquitto was loaded on the way to the main menu"; fi
 if grep -E "$mixer_libraries" "/proc/$app/maps"; then fail "SDL_mixer was loaded on the way to the main menu"; fi
-echo "no FFmpeg, no libmosquitto and no SDL_mixer on a start from the game: ok"
+if grep -E "$session_libraries" "/proc/$app/maps"; then fail "a session library was loaded on the way to the main menu"; fi
+echo "no FFmpeg, no libmosquitto, no SDL_mixer and no session library on a start from the game: ok"
