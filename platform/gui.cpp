@@ -1,6 +1,7 @@
 #include "platform/gui.h"
 
 #include "platform/display.h"
+#include "platform/image.h"
 
 #include <SDL.h>
 
@@ -26,7 +27,7 @@ MouseArgs ArgsFor(const Widget* widget, const InputEvent& event) {
 }  // namespace
 
 Gui::Gui(EventLoop& loop, FontLibrary& fonts) : loop_(loop), fonts_(fonts) {
-    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    canvas_ = CreatePictureSurface(kCanvasWidth, kCanvasHeight);
     if (!canvas_) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
     // Every pixel of the canvas is opaque: it is copied to the window, never blended.
     SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
@@ -37,7 +38,7 @@ Gui::Gui(EventLoop& loop, FontLibrary& fonts) : loop_(loop), fonts_(fonts) {
 Gui::~Gui() {
     loop_.SetDispatcher(nullptr);
     loop_.SetRedrawer(nullptr);
-    SDL_FreeSurface(canvas_);
+    FreePictureSurface(canvas_);
 }
 
 void Gui::AddWindow(TopWindow* window) {

@@ -5,13 +5,145 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 
+#include <sys/mman.h>
+
+#include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 namespace altavex {
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Smaller pictures share the heap's pages: a huge page of their own would mostly go unused.
+constexpr std::size_t kLeastBytesForAHugePage = std::size_t{1} << 20;
+// Marks, in a surface's userdata, pixels that FreePictureSurface unmaps.
+char hugePagePixels;
+
+std::size_t RoundedToHugePages(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// `bytes` of zeros, rounded up to whole huge pages and aligned to one; null when not mapped.
+void* MapHugePages(std::size_t bytes) {
+    const std::size_t size = RoundedToHugePages(bytes);
+    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    // Only the aligned part stays mapped.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) munmap(mapped, aligned - start);
+    const std::uintptr_t end = start + size + kHugePage;
+    if (end > aligned + size) munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    void* pixels = reinterpret_cast<void*>(aligned);
+    // A hint only: where huge pages are off, these are ordinary pages, as before.
+    madvise(pixels, size, MADV_HUGEPAGE);
+    return pixels;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf failed;
+};
+
+[[noreturn]] void LeaveJpeg(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->failed, 1);
+}
+
+void KeepJpegQuiet(j_common_ptr) {}
+
+// A JPEG decoded by libjpeg straight into the pictures' own format, rather than into SDL_image's
+// RGB copy that is converted after: a screen's pictures are on the screen sooner, without a
+// second picture-sized buffer to fault in. The same libjpeg and the same conversion from YCbCr as
+// SDL_image's, so the same pixels. Null when it is not a JPEG of one, three or YCbCr components
+// (SDL_image then reads it).
+SDL_Surface* DecodeJpeg(const unsigned char* bytes, std::size_t size) {
+    // Plain data only in this frame: a failure in libjpeg comes back here by longjmp.
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    SDL_Surface* volatile surface = nullptr;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = LeaveJpeg;
+    errors.manager.output_message = KeepJpegQuiet;
+    if (setjmp(errors.failed) != 0) {
+        jpeg_destroy_decompress(&info);
+        FreePictureSurface(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_RGB &&
+         info.jpeg_color_space != JCS_YCbCr)) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    // ARGB8888 as bytes in memory, alpha 255.
+    info.out_color_space = SDL_BYTEORDER == SDL_LIL_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    info.quantize_colors = FALSE;
+    jpeg_start_decompress(&info);
+    surface = CreatePictureSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    if (surface == nullptr) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) + static_cast<std::size_t>(info.output_scanline) *
+                                                                    static_cast<std::size_t>(surface->pitch);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    // As a picture converted from one without alpha: copied, not blended.
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    return surface;
+}
+
+// The picture in `bytes` when it is a JPEG libjpeg reads as above, else null.
+SDL_Surface* DecodedJpeg(const std::string& bytes) {
+    const bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+    return jpeg ? DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) : nullptr;
+}
+
+// The program's own pictures are far smaller; this only keeps a wrong file from filling memory.
+constexpr std::size_t kLargestPictureFile = 64 * 1024 * 1024;
+
+}  // namespace
+
+SDL_Surface* CreatePictureSurface(int width, int height) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (width > 0 && height > 0 && bytes >= kLeastBytesForAHugePage) {
+        if (void* pixels = MapHugePages(bytes)) {
+            SDL_Surface* surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (surface) {
+                surface->userdata = &hugePagePixels;
+                return surface;
+            }
+            munmap(pixels, RoundedToHugePages(bytes));
+        }
+    }
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+void FreePictureSurface(SDL_Surface* surface) {
+    if (surface == nullptr) return;
+    if (surface->userdata == &hugePagePixels) {
+        void* pixels = surface->pixels;
+        const std::size_t bytes = static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+        SDL_FreeSurface(surface);
+        munmap(pixels, RoundedToHugePages(bytes));
+        return;
+    }
+    SDL_FreeSurface(surface);
+}
+
 ImageData::~ImageData() {
-    SDL_FreeSurface(surface_);
+    FreePictureSurface(surface_);
 }
 int ImageData::Width() const {
     return surface_->w;
@@ -21,6 +153,10 @@ int ImageData::Height() const {
 }
 
 Image ImageLibrary::LoadFile(const std::filesystem::path& file) {
+    if (const BoundedRead read = ReadRegularFile(file.string(), kLargestPictureFile); !read.error) {
+        if (SDL_Surface* decoded = DecodedJpeg(read.bytes)) return std::make_shared<ImageData>(decoded);
+    }
+    // Any other picture, and whatever cannot be read, as SDL_image has it (and says why not).
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) return nullptr;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -32,10 +168,14 @@ Image ImageLibrary::LoadFile(const std::filesystem::path& file) {
 Image ImageLibrary::LoadFileFitted(const std::filesystem::path& file, std::size_t maxBytes, int width, int height) {
     const BoundedRead read = ReadRegularFile(file.string(), maxBytes);
     if (read.error) return nullptr;
-    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
-    if (!loaded) return nullptr;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* converted = DecodedJpeg(read.bytes);
+    if (!converted) {
+        SDL_Surface* loaded =
+            IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
+        if (!loaded) return nullptr;
+        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!converted) return nullptr;
     if (converted->w == width && converted->h == height) return std::make_shared<ImageData>(converted);
     SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

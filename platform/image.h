@@ -28,6 +28,15 @@ private:
 
 using Image = std::shared_ptr<const ImageData>;
 
+// An ARGB8888 surface of zeros for a picture. One as large as the screen gets pixels of its own
+// in a huge page where the system grants one: it is faulted in at once at its first use, where
+// the hundreds of small pages of a fresh buffer each cost a fault of their own, which on a
+// virtual machine adds up to milliseconds for every such picture. Freed by FreePictureSurface;
+// null when there is no memory.
+SDL_Surface* CreatePictureSurface(int width, int height);
+// Frees a surface of CreatePictureSurface, or any other surface.
+void FreePictureSurface(SDL_Surface* surface);
+
 // Loads the program's pictures once each, by the names the screens use ("res\mainmenu.jpg"),
 // from the installation folder. A picture that cannot be read is reported on standard error once
 // and shown as a plain dark-red square, so a damaged installation still shows every screen.
