@@ -2,6 +2,7 @@
 
 #include "base/file_names.h"
 #include "platform/first_frame.h"
+#include "platform/image.h"
 
 #include <SDL.h>
 
@@ -247,7 +248,8 @@ Image VideoPlayer::Still(const std::string& path, std::int32_t width, std::int32
     const std::filesystem::path file = services_.stills / movie.stem().replace_extension(".bmp");
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;
     // A BMP is read, not decoded; its pixels go to the picture as they are.
-    SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
+    SDL_Surface* loaded = LoadBmp32(file);
+    if (!loaded) loaded = SDL_LoadBMP(file.c_str());
     if (!loaded) return nullptr;
     Image still = std::make_shared<ImageData>(loaded);
     // A still of another size is not the picture the movie starts with.

@@ -7,11 +7,17 @@
 #include <SDL_image.h>
 #include <jpeglib.h>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace altavex {
 
@@ -91,8 +97,8 @@ SDL_Surface* DecodeJpeg(const unsigned char* bytes, std::size_t size) {
         return nullptr;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) + static_cast<std::size_t>(info.output_scanline) *
-                                                                    static_cast<std::size_t>(surface->pitch);
+        JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) +
+                       static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(surface->pitch);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -140,6 +146,101 @@ void FreePictureSurface(SDL_Surface* surface) {
         return;
     }
     SDL_FreeSurface(surface);
+}
+
+namespace {
+
+std::uint32_t Le32(std::span<const unsigned char> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint16_t Le16(std::span<const unsigned char> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+constexpr std::size_t kBmpHeaderSize = 54;  // the file's header and a BITMAPINFOHEADER
+constexpr int kLargestBmpSide = 16384;
+
+// Reads exactly `size` bytes at `offset`.
+bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    auto* to = static_cast<unsigned char*>(into);
+    while (size > 0) {
+        const ssize_t got = pread(fd, to, size, static_cast<off_t>(offset));
+        if (got <= 0) return false;
+        to += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Bmp32Layout> ParseBmp32Header(std::span<const unsigned char> header, std::uint64_t fileSize) {
+    if (header.size() < kBmpHeaderSize || header[0] != 'B' || header[1] != 'M') return std::nullopt;
+    // Only a BITMAPINFOHEADER, 32 bits, one plane, BI_RGB: the header SDL_LoadBMP reads without masks.
+    if (Le32(header, 14) != 40 || Le16(header, 26) != 1 || Le16(header, 28) != 32 || Le32(header, 30) != 0)
+        return std::nullopt;
+    const auto width = static_cast<std::int32_t>(Le32(header, 18));
+    const auto height = static_cast<std::int32_t>(Le32(header, 22));
+    if (width <= 0 || width > kLargestBmpSide || height == 0 || height < -kLargestBmpSide || height > kLargestBmpSide)
+        return std::nullopt;
+    Bmp32Layout layout;
+    layout.width = width;
+    layout.height = height < 0 ? -height : height;
+    layout.topDown = height < 0;
+    layout.offset = Le32(header, 10);
+    const std::uint64_t pixelBytes =
+        static_cast<std::uint64_t>(layout.width) * static_cast<std::uint64_t>(layout.height) * 4;
+    if (layout.offset < kBmpHeaderSize || layout.offset > fileSize || fileSize - layout.offset < pixelBytes)
+        return std::nullopt;
+    return layout;
+}
+
+SDL_Surface* LoadBmp32(const std::filesystem::path& file) {
+    // Opened without blocking (a FIFO must not hang the start); only a regular file is read.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat about {};
+    std::array<unsigned char, kBmpHeaderSize> header{};
+    if (fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || !ReadAt(fd, header.data(), header.size(), 0))
+        return nullptr;
+    const std::optional<Bmp32Layout> layout = ParseBmp32Header(header, static_cast<std::uint64_t>(about.st_size));
+    if (!layout) return nullptr;
+    SDL_Surface* surface = CreatePictureSurface(layout->width, layout->height);
+    if (!surface) return nullptr;
+    // Rows of 32 bits need no padding: the file's rows are the surface's, perhaps upside down.
+    const std::size_t rowBytes = static_cast<std::size_t>(layout->width) * 4;
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
+    if (static_cast<std::size_t>(surface->pitch) != rowBytes ||
+        !ReadAt(fd, pixels, rowBytes * static_cast<std::size_t>(layout->height), layout->offset)) {
+        FreePictureSurface(surface);
+        return nullptr;
+    }
+    if (!layout->topDown) {
+        std::vector<unsigned char> row(rowBytes);
+        for (int top = 0, bottom = layout->height - 1; top < bottom; ++top, --bottom) {
+            unsigned char* a = pixels + static_cast<std::size_t>(top) * rowBytes;
+            unsigned char* b = pixels + static_cast<std::size_t>(bottom) * rowBytes;
+            std::memcpy(row.data(), a, rowBytes);
+            std::memcpy(a, b, rowBytes);
+            std::memcpy(b, row.data(), rowBytes);
+        }
+    }
+    // As SDL_LoadBMP: a file whose fourth bytes are all zero has no alpha, and is opaque.
+    const std::size_t count = static_cast<std::size_t>(layout->width) * static_cast<std::size_t>(layout->height);
+    auto* argb = static_cast<std::uint32_t*>(surface->pixels);
+    bool anyAlpha = false;
+    for (std::size_t i = 0; i < count && !anyAlpha; ++i) anyAlpha = (argb[i] & 0xFF000000u) != 0;
+    if (!anyAlpha) {
+        for (std::size_t i = 0; i < count; ++i) argb[i] |= 0xFF000000u;
+    }
+    return surface;
 }
 
 ImageData::~ImageData() {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 struct SDL_Surface;
@@ -36,6 +39,23 @@ using Image = std::shared_ptr<const ImageData>;
 SDL_Surface* CreatePictureSurface(int width, int height);
 // Frees a surface of CreatePictureSurface, or any other surface.
 void FreePictureSurface(SDL_Surface* surface);
+
+// Where the pixels of a BMP of 32 bits a pixel, uncompressed, lie in its file.
+struct Bmp32Layout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;      // rows from the top (else from the bottom)
+    std::uint32_t offset = 0;  // of the first row in the file
+};
+// The layout a BMP's first 54 bytes give, when they are of such a BMP whose pixels all lie in a
+// file of `fileSize` bytes; nullopt for any other file (header of another version, other depth,
+// compression, a size out of bounds).
+std::optional<Bmp32Layout> ParseBmp32Header(std::span<const unsigned char> header, std::uint64_t fileSize);
+
+// A BMP of 32 bits a pixel read as SDL_LoadBMP reads it (ARGB8888, alpha made opaque where the
+// file has none), but into a surface of CreatePictureSurface (a still is as large as the
+// screen). Null when the file is not such a BMP or cannot be read: SDL_LoadBMP reads the others.
+SDL_Surface* LoadBmp32(const std::filesystem::path& file);
 
 // Loads the program's pictures once each, by the names the screens use ("res\mainmenu.jpg"),
 // from the installation folder. A picture that cannot be read is reported on standard error once

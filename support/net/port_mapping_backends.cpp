@@ -53,7 +53,7 @@ public:
         int error = 0;
         // Only the IGD type is searched: each type searched costs the whole wait when none answers.
         UPNPDev* devices = upnp->DiscoverDevice("urn:schemas-upnp-org:device:InternetGatewayDevice:1",
-                                              static_cast<int>(wait.count()), nullptr, nullptr, 0, 0, 2, &error);
+                                                static_cast<int>(wait.count()), nullptr, nullptr, 0, 0, 2, &error);
         for (const UPNPDev* device = devices; device != nullptr && !haveUrls_; device = device->pNext) {
             // Anyone on the network can answer a search; only the gateway's description is read.
             if (UrlHost(device->descURL) != gateway) continue;
@@ -77,7 +77,8 @@ public:
 
     std::optional<std::string> ExternalAddress() override {
         std::array<char, 40> address{};
-        if (upnp_->GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, address.data()) != UPNPCOMMAND_SUCCESS)
+        if (upnp_->GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, address.data()) !=
+            UPNPCOMMAND_SUCCESS)
             return std::nullopt;
         address.back() = '\0';
         return std::string(address.data());
@@ -95,15 +96,15 @@ public:
         std::array<char, 8> enabled{};
         std::array<char, 24> duration{};
         if (upnp_->GetSpecificPortMappingEntry(urls_.controlURL, data_.first.servicetype, external.c_str(), "UDP",
-                                             nullptr, client.data(), port.data(), description.data(), enabled.data(),
-                                             duration.data()) == UPNPCOMMAND_SUCCESS) {
+                                               nullptr, client.data(), port.data(), description.data(), enabled.data(),
+                                               duration.data()) == UPNPCOMMAND_SUCCESS) {
             client.back() = '\0';
             port.back() = '\0';
             if (lanAddress_ != client.data() || internal != port.data()) return {MapOutcome::Taken, 0, 0};
         }
-        const int result = upnp_->AddPortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(),
-                                               internal.c_str(), lanAddress_.c_str(), kDescription, "UDP", nullptr,
-                                               lease.c_str());
+        const int result =
+            upnp_->AddPortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(), internal.c_str(),
+                                  lanAddress_.c_str(), kDescription, "UDP", nullptr, lease.c_str());
         if (result == UPNPCOMMAND_SUCCESS) return {MapOutcome::Granted, externalPort, leaseSeconds};
         return {result == kUpnpConflict ? MapOutcome::Taken : MapOutcome::Failed, 0, 0};
     }
@@ -154,7 +155,7 @@ public:
 
     MapResult Map(std::uint16_t internalPort, std::uint16_t externalPort, int leaseSeconds) override {
         if (lib_->sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_UDP, internalPort, externalPort,
-                                      static_cast<std::uint32_t>(leaseSeconds)) < 0)
+                                            static_cast<std::uint32_t>(leaseSeconds)) < 0)
             return {};
         natpmpresp_t response{};
         if (!Answer(kNatPmpAnswerWait, response) || response.type != NATPMP_RESPTYPE_UDPPORTMAPPING ||
