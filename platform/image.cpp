@@ -50,6 +50,8 @@ void* MapHugePages(std::size_t bytes) {
     return pixels;
 }
 
+constexpr JDIMENSION kLargestJpegSide = 8192;
+
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf failed;
@@ -81,7 +83,9 @@ SDL_Surface* DecodeJpeg(const unsigned char* bytes, std::size_t size) {
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+    // A picture larger than any screen is left to SDL_image as well, as it always was.
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width > kLargestJpegSide ||
+        info.image_height > kLargestJpegSide ||
         (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_RGB &&
          info.jpeg_color_space != JCS_YCbCr)) {
         jpeg_destroy_decompress(&info);
