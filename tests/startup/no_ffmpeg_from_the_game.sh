@@ -25,7 +25,7 @@ if ldd "$install_dir/frontkor" | grep -E "$broker_library"; then fail "frontkor 
 if ldd "$install_dir/frontkor" | grep -E "$mixer_libraries"; then fail "frontkor needs SDL_mixer to start"; fi
 module="$install_dir/libaltavex_movie_decoder.so"
 readelf -d "$module" | grep -q 'NEEDED.*libavcodec' || fail "the decoder module does not carry the decoder"
-nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v1$' || fail "the decoder module has no entry"
+nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v2$' || fail "the decoder module has no entry"
 
 # A start from the game, headless, on a copy of the installation with the log on.
 work="$(mktemp -d)"
