@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace altavex {
 
@@ -74,7 +75,22 @@ protected:
         SDL_Rect cut{clip.x, clip.y, clip.w, clip.h};
         SDL_SetClipRect(canvas, &cut);
         SDL_Rect target{onCanvas.x, onCanvas.y, onCanvas.w, onCanvas.h};
-        SDL_BlitSurface(copy, nullptr, canvas, &target);
+        if (TakesDecodedPixels(canvas)) {
+            // The copy's pixels are the canvas's as they are: row copies, not SDL's conversion
+            // into a canvas without alpha.
+            SDL_Rect shown{};
+            if (SDL_IntersectRect(&target, &canvas->clip_rect, &shown)) {
+                for (int row = shown.y; row < shown.y + shown.h; ++row) {
+                    std::memcpy(static_cast<std::uint8_t*>(canvas->pixels) +
+                                    static_cast<std::ptrdiff_t>(row) * canvas->pitch + shown.x * 4,
+                                static_cast<const std::uint8_t*>(copy->pixels) +
+                                    static_cast<std::ptrdiff_t>(row - target.y) * copy->pitch + (shown.x - target.x) * 4,
+                                static_cast<std::size_t>(shown.w) * 4);
+                }
+            }
+        } else {
+            SDL_BlitSurface(copy, nullptr, canvas, &target);
+        }
         SDL_SetClipRect(canvas, nullptr);
     }
 
