@@ -9,9 +9,25 @@
 #include "platform/windowed_program.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// CPU seconds (user and system) of the process, or of the calling thread.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace altavex;
@@ -34,9 +50,18 @@ int main(int argc, char** argv) {
         LinkedDecoders decoders;
         VideoPlayer player(
             {program.gui, effects, &sound, [](const std::string& text) { ShowSystemMessage(text); }, &decoders});
+        const double beforeOpen = CpuSeconds(RUSAGE_SELF);
         if (!player.OpenMovie(screen, argv[1], 0, 0, 640, 480)) status = 1;
+        const double beforePlay = CpuSeconds(RUSAGE_SELF);
+        const double uiBeforePlay = CpuSeconds(RUSAGE_THREAD);
         player.PlayUntilDone();
+        const double afterPlay = CpuSeconds(RUSAGE_SELF);
+        const double uiAfterPlay = CpuSeconds(RUSAGE_THREAD);
         player.CloseMovie();
+        // Where the process's time goes: its start (the loader, SDL, the window), opening the
+        // movie, and playing it, of which the user-interface thread's share.
+        std::fprintf(stderr, "movie CPU: start %.3f s, open %.3f s, play %.3f s (user-interface thread %.3f s)\n",
+                     beforeOpen, beforePlay - beforeOpen, afterPlay - beforePlay, uiAfterPlay - uiBeforePlay);
     }
     SDL_Quit();
     return status;

@@ -38,7 +38,7 @@ public:
 
     virtual std::optional<std::int64_t> NextFramePts() = 0;
     virtual std::optional<MovieFrame> TakeFrame() = 0;
-    virtual void RecycleFrame(MovieFrame frame) = 0;
+    virtual bool DrawFrame(const MovieFrame& frame, std::uint8_t* pixels, int pitch) = 0;
     virtual bool PicturesEnded() = 0;
     virtual bool SoundEnded() = 0;
 
@@ -62,6 +62,6 @@ public:
 // The entry of the decoder module: the movie in `file`, or null with `error` saying why. The
 // name carries the interface's version, so a module of another version is not taken.
 using OpenDecodedMovieFunction = DecodedMovie* (*)(const std::filesystem::path& file, std::string& error);
-inline constexpr const char* kDecoderModuleEntry = "altavex_open_decoded_movie_v1";
+inline constexpr const char* kDecoderModuleEntry = "altavex_open_decoded_movie_v2";
 
 }  // namespace altavex

@@ -22,7 +22,9 @@ public:
     void Stop() override { d_->Stop(); }
     std::optional<std::int64_t> NextFramePts() override { return d_->NextFramePts(); }
     std::optional<MovieFrame> TakeFrame() override { return d_->TakeFrame(); }
-    void RecycleFrame(MovieFrame frame) override { d_->RecycleFrame(std::move(frame)); }
+    bool DrawFrame(const MovieFrame& frame, std::uint8_t* pixels, int pitch) override {
+        return d_->DrawFrame(frame, pixels, pitch);
+    }
     bool PicturesEnded() override { return d_->PicturesEnded(); }
     bool SoundEnded() override { return d_->SoundEnded(); }
     std::size_t ReadSamples(std::uint8_t* out, std::size_t bytes) override { return d_->ReadSamples(out, bytes); }

@@ -30,10 +30,6 @@ constexpr double kSoundLowSeconds = 0.3;
 // that does not fit waits for the device to take some.
 constexpr double kSoundRingSeconds = kSoundAheadSeconds + 0.5;
 
-// Rows of the frames start on whole cache lines: FFmpeg's vector converters need 16-byte rows
-// and fall back to plain C (several times slower) for, say, 423 pixels of 4 bytes.
-constexpr int kRowAlignment = 64;
-
 std::string FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -61,6 +57,10 @@ AVCodecContext* OpenDecoder(AVFormatContext* format, int stream, std::string& er
         avcodec_free_context(&context);
     }
     return context;
+}
+
+void ReleaseFrame(AVFrame* frame) {
+    av_frame_free(&frame);
 }
 
 double Seconds(AVRational r) {
@@ -154,7 +154,12 @@ void MovieDecoder::Start(std::optional<SampleFormat> sound, std::function<void()
                                 audio_->sample_rate, 0, nullptr) >= 0 &&
             swr_init(resampler_) >= 0) {
             sound_ = sound;
-            samples_.Reset(static_cast<std::size_t>(kSoundRingSeconds * sound->rate) * sound->BytesPerFrame());
+            const auto bytesFor = [&](double seconds) {
+                return static_cast<std::size_t>(seconds * sound->rate) * sound->BytesPerFrame();
+            };
+            samples_.Reset(bytesFor(kSoundRingSeconds));
+            soundAheadBytes_ = bytesFor(kSoundAheadSeconds);
+            soundLowBytes_ = bytesFor(kSoundLowSeconds);
         }
         av_channel_layout_uninit(&layout);
     }
@@ -175,10 +180,8 @@ void MovieDecoder::Stop() {
 
 void MovieDecoder::ReadingThread() {
     AVPacket* packet = av_packet_alloc();
-    const std::size_t soundAhead =
-        sound_ ? static_cast<std::size_t>(kSoundAheadSeconds * sound_->rate) * sound_->BytesPerFrame() : 0;
-    const std::size_t soundLow =
-        sound_ ? static_cast<std::size_t>(kSoundLowSeconds * sound_->rate) * sound_->BytesPerFrame() : 0;
+    const std::size_t soundAhead = soundAheadBytes_;
+    const std::size_t soundLow = soundLowBytes_;
     while (packet) {
         {
             std::unique_lock lock(mutex_);
@@ -264,8 +267,6 @@ void MovieDecoder::PictureThread() {
     AVFrame* frame = av_frame_alloc();
     bool flushed = false;
     std::int64_t lastPtsMs = -static_cast<std::int64_t>(std::lround(frameIntervalMs_));
-    const int pitch = (outWidth_ * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    const std::size_t framePixels = static_cast<std::size_t>(pitch / 4) * outHeight_;
     while (frame && !flushed) {
         AVPacket* packet = nullptr;
         bool readerWaits = false;
@@ -286,13 +287,10 @@ void MovieDecoder::PictureThread() {
         av_packet_free(&packet);
         if (sent < 0 && !flushed) continue;  // a damaged packet is skipped
         while (avcodec_receive_frame(video_, frame) >= 0) {
-            MovieFrame out;
-            {
-                std::lock_guard lock(mutex_);
-                if (!spare_.empty()) {
-                    out = std::move(spare_.back());
-                    spare_.pop_back();
-                }
+            MovieFrame out{0, {av_frame_alloc(), &ReleaseFrame}};
+            if (!out.picture) {
+                av_frame_unref(frame);
+                continue;
             }
             // A picture without a time (the last one out of the decoder, often) follows the one before.
             if (frame->best_effort_timestamp != AV_NOPTS_VALUE) {
@@ -302,25 +300,7 @@ void MovieDecoder::PictureThread() {
                 out.ptsMs = lastPtsMs + static_cast<std::int64_t>(std::lround(frameIntervalMs_));
             }
             lastPtsMs = out.ptsMs;
-            out.width = outWidth_;
-            out.height = outHeight_;
-            out.pitch = pitch;
-            if (out.capacity < framePixels) {
-                out.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(framePixels);
-                out.capacity = framePixels;
-            }
-            scaler_ =
-                sws_getCachedContext(scaler_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                     outWidth_, outHeight_, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (scaler_) {
-                std::uint8_t* target[4] = {reinterpret_cast<std::uint8_t*>(out.pixels.get()), nullptr, nullptr,
-                                           nullptr};
-                const int stride[4] = {pitch, 0, 0, 0};
-                sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, target, stride);
-            } else {
-                std::fill_n(out.pixels.get(), framePixels, 0xFF000000u);  // black, not old pixels
-            }
-            av_frame_unref(frame);
+            av_frame_move_ref(out.picture.get(), frame);
             bool wanted = false;
             {
                 std::unique_lock lock(mutex_);
@@ -336,6 +316,25 @@ void MovieDecoder::PictureThread() {
     }
     av_frame_free(&frame);
     FinishPictures();
+}
+
+bool MovieDecoder::DrawFrame(const MovieFrame& frame, std::uint8_t* pixels, int pitch) {
+    const AVFrame* picture = frame.picture.get();
+    if (picture) {
+        scaler_ = sws_getCachedContext(scaler_, picture->width, picture->height,
+                                       static_cast<AVPixelFormat>(picture->format), outWidth_, outHeight_,
+                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    }
+    if (picture && scaler_) {
+        std::uint8_t* target[4] = {pixels, nullptr, nullptr, nullptr};
+        const int stride[4] = {pitch, 0, 0, 0};
+        if (sws_scale(scaler_, picture->data, picture->linesize, 0, picture->height, target, stride) > 0) return true;
+    }
+    for (int row = 0; row < outHeight_; ++row) {
+        std::fill_n(reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * pitch), outWidth_,
+                    0xFF000000u);  // black, not old pixels
+    }
+    return false;
 }
 
 void MovieDecoder::FinishPictures() {
@@ -368,11 +367,6 @@ std::optional<MovieFrame> MovieDecoder::TakeFrame() {
     return frame;
 }
 
-void MovieDecoder::RecycleFrame(MovieFrame frame) {
-    std::lock_guard lock(mutex_);
-    if (spare_.size() < kQueuedFrames) spare_.push_back(std::move(frame));
-}
-
 bool MovieDecoder::PicturesEnded() {
     if (!video_) return true;
     std::lock_guard lock(mutex_);
@@ -387,11 +381,19 @@ bool MovieDecoder::SoundEnded() {
 
 std::size_t MovieDecoder::ReadSamples(std::uint8_t* out, std::size_t bytes) {
     std::size_t n = 0;
+    bool readerMayGoOn = false;
     {
         std::lock_guard lock(mutex_);
+        const bool wasFull = samples_.Full();
+        const std::size_t before = samples_.Size();
         n = samples_.Read(out, bytes);
+        const std::size_t after = samples_.Size();
+        // The reader waits only for room in a full ring or for the sound to fall below one of its
+        // marks: wake it then, not for every buffer the device takes.
+        const auto crossed = [&](std::size_t mark) { return before >= mark && after < mark; };
+        readerMayGoOn = n && (wasFull || crossed(soundAheadBytes_) || crossed(soundLowBytes_));
     }
-    if (n) changed_.notify_all();
+    if (readerMayGoOn) changed_.notify_all();
     return n;
 }
 

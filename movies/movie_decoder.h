@@ -1,11 +1,13 @@
 // One movie file demuxed and decoded with FFmpeg's libraries on threads of their own.
 //
 // The reading thread demuxes, decodes the sound into a ring of samples in the output's format
-// (movies/sample_ring.h) and queues the picture packets; the picture thread decodes them and scales each picture to the
-// size it is shown at, into a short queue of frames. The threads own only their buffers: the
+// (movies/sample_ring.h) and queues the picture packets; the picture thread decodes them into a
+// short queue of frames, still in the movie's own format. The threads own only their buffers: the
 // user-interface thread takes frames from the queue (told by `frameReady`, which the picture
 // thread calls when a frame arrives in a queue the loop found empty, and at the end of the
-// pictures), and the sound device's thread takes samples. Both threads wait, never spin, when their queue is full.
+// pictures) and converts each one, scaled to the size it is shown at, straight into the pixels it
+// is drawn to: no screen-sized copy is made on the way. The sound device's thread takes samples.
+// Both threads wait, never spin, when their queue is full.
 #pragma once
 
 #include "movies/sample_ring.h"
@@ -20,10 +22,10 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 struct AVFormatContext;
 struct AVCodecContext;
+struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 struct SwrContext;
@@ -38,14 +40,13 @@ struct SampleFormat {
     int BytesPerFrame() const { return channels * (kind == Kind::S16 ? 2 : 4); }
 };
 
+// A decoded picture as the decoder made it (its planes are the decoder's own buffers, handed back
+// when the frame goes). The release is a function of the decoder's code, which the player may
+// reach only through the module it was loaded from.
+using FrameRelease = void (*)(AVFrame*);
 struct MovieFrame {
     std::int64_t ptsMs = 0;  // from the start of the movie
-    int width = 0, height = 0;
-    // ARGB8888, row after row, `pitch` bytes apart: whole cache lines, so that FFmpeg's fast
-    // converters take every width. Not cleared when made: every frame is written whole.
-    int pitch = 0;
-    std::unique_ptr<std::uint32_t[]> pixels;
-    std::size_t capacity = 0;  // in pixels
+    std::unique_ptr<AVFrame, FrameRelease> picture{nullptr, nullptr};
 };
 
 class MovieDecoder {
@@ -68,6 +69,8 @@ public:
 
     // Prepares scaling to width x height; false when FFmpeg cannot scale to it.
     bool SetOutputSize(int width, int height);
+    int OutputWidth() const { return outWidth_; }
+    int OutputHeight() const { return outHeight_; }
     // Starts the threads. Without `sound` the sound stream is skipped; so it is when FFmpeg cannot
     // convert the sound to `sound` (PlaysSound then says no).
     void Start(std::optional<SampleFormat> sound, std::function<void()> frameReady);
@@ -80,9 +83,12 @@ public:
     // The time of the next frame, if one is decoded; the frame stays queued. Asked with the queue
     // empty, it makes the next frame decoded call `frameReady`: only then is the loop woken.
     std::optional<std::int64_t> NextFramePts();
-    // Removes the next frame; hand it back with RecycleFrame when done with it.
+    // Removes the next frame.
     std::optional<MovieFrame> TakeFrame();
-    void RecycleFrame(MovieFrame frame);
+    // Converts `frame`, scaled to the output size, into ARGB8888 pixels (alpha 255) at `pixels`,
+    // rows `pitch` bytes apart. FFmpeg's fast converters want both on 16-byte boundaries. False
+    // when it cannot, and the pixels are then black.
+    bool DrawFrame(const MovieFrame& frame, std::uint8_t* pixels, int pitch);
     // Every picture has been decoded and taken.
     bool PicturesEnded();
     // Every sample has been handed out, and there will be no more: the sound was read to its end,
@@ -108,10 +114,13 @@ private:
     std::int64_t startTicksUs_ = 0;                 // the file's start time
     double frameIntervalMs_ = 40;
     std::int64_t audioStartMs_ = 0;
-    SwsContext* scaler_ = nullptr;
+    SwsContext* scaler_ = nullptr;  // the user-interface thread's
     SwrContext* resampler_ = nullptr;
     int outWidth_ = 0, outHeight_ = 0;
     std::optional<SampleFormat> sound_;
+    // The reader's marks: it keeps this much sound decoded ahead, and below the low one it reads on
+    // past the picture packets' limit.
+    std::size_t soundAheadBytes_ = 0, soundLowBytes_ = 0;
     std::function<void()> frameReady_;
 
     std::mutex mutex_;
@@ -126,7 +135,6 @@ private:
     bool soundFailed_ = false;  // a conversion failed: the sound stops where it is
     std::deque<AVPacket*> picturePackets_;
     std::deque<MovieFrame> frames_;
-    std::vector<MovieFrame> spare_;
     SampleRing samples_;  // decoded sound, a little more than the reader keeps ahead
     std::thread reader_, pictures_;
 };

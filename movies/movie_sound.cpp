@@ -8,7 +8,7 @@
 namespace altavex {
 
 std::optional<SampleFormat> MixerMovieSound::Format() const {
-    if (!device_.Open()) return std::nullopt;
+    if (!device_.Open(AudioDevice::Buffers::Long)) return std::nullopt;
     const auto device = device_.OpenFormat();
     if (!device) return std::nullopt;
     SampleFormat sample;

@@ -34,7 +34,8 @@ public:
     ~MixerMovieSound() override { Stop(); }
     MixerMovieSound(const MixerMovieSound&) = delete;
     MixerMovieSound& operator=(const MixerMovieSound&) = delete;
-    // Opens the device when it is closed.
+    // Opens the device when it is closed, with the long buffers of a sound that holds it (again
+    // with them when it is open with short ones and silent).
     std::optional<SampleFormat> Format() const override;
     void Start(Pull pull) override;
     void Stop() override;

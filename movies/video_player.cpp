@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace altavex {
 
@@ -17,6 +18,111 @@ namespace {
 
 // While the sound plays on after the last picture, the end is looked for this often.
 constexpr std::uint64_t kEndCheckMs = 50;
+
+// FFmpeg's fast converters write rows that start on 16-byte boundaries; a copy's rows start on
+// whole cache lines.
+constexpr std::uintptr_t kConverterAlignment = 16;
+constexpr int kCopyRowAlignment = 64;
+
+// Canvases whose pixels are the decoder's output as they are: 32-bit, red, green and blue where
+// ARGB8888 has them (the fourth byte is opaque or unused).
+bool TakesDecodedPixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+           format->Bmask == 0x000000FFu;
+}
+
+// The video rectangle: the still, or black, until the first frame; then the frame on show, which
+// the decoder converts straight into the canvas when all of the rectangle is drawn (every frame,
+// as a rule). A part of it drawn again (under a subtitle, say) comes from a copy converted once
+// per frame, as does a rectangle whose rows the converter cannot write in place.
+class MoviePicture final : public Picture {
+public:
+    using Picture::Picture;
+
+    // Shows `frame` from now on, converted by `decoder`, which outlives this picture; the frame
+    // shown before goes back to the decoder's buffers.
+    void ShowFrame(DecodedMovie& decoder, MovieFrame frame) {
+        decoder_ = &decoder;
+        frame_ = std::move(frame);
+        copyCurrent_ = false;
+        Invalidate();
+    }
+    bool Opaque() const override { return frame_.has_value() || Picture::Opaque(); }
+
+protected:
+    void Draw(SDL_Surface* canvas, const Rect& onCanvas, const Rect& clip) const override {
+        if (!frame_) {
+            Picture::Draw(canvas, onCanvas, clip);
+            return;
+        }
+        const bool whole = clip.x <= onCanvas.x && clip.y <= onCanvas.y &&
+                           clip.x + clip.w >= onCanvas.x + onCanvas.w && clip.y + clip.h >= onCanvas.y + onCanvas.h &&
+                           onCanvas.x >= 0 && onCanvas.y >= 0 && onCanvas.x + onCanvas.w <= canvas->w &&
+                           onCanvas.y + onCanvas.h <= canvas->h;
+        auto* at = static_cast<std::uint8_t*>(canvas->pixels) + static_cast<std::ptrdiff_t>(onCanvas.y) * canvas->pitch +
+                   static_cast<std::ptrdiff_t>(onCanvas.x) * 4;
+        if (whole && TakesDecodedPixels(canvas) && reinterpret_cast<std::uintptr_t>(at) % kConverterAlignment == 0 &&
+            canvas->pitch % kConverterAlignment == 0) {
+            decoder_->DrawFrame(*frame_, at, canvas->pitch);
+            return;
+        }
+        SDL_Surface* copy = Copy(onCanvas.w, onCanvas.h);
+        if (!copy) return;
+        if (!copyCurrent_) {
+            decoder_->DrawFrame(*frame_, static_cast<std::uint8_t*>(copy->pixels), copy->pitch);
+            copyCurrent_ = true;
+        }
+        SDL_Rect cut{clip.x, clip.y, clip.w, clip.h};
+        SDL_SetClipRect(canvas, &cut);
+        SDL_Rect target{onCanvas.x, onCanvas.y, onCanvas.w, onCanvas.h};
+        if (TakesDecodedPixels(canvas)) {
+            // The copy's pixels are the canvas's as they are: row copies, not SDL's conversion
+            // into a canvas without alpha.
+            SDL_Rect shown{};
+            if (SDL_IntersectRect(&target, &canvas->clip_rect, &shown)) {
+                for (int row = shown.y; row < shown.y + shown.h; ++row) {
+                    std::memcpy(static_cast<std::uint8_t*>(canvas->pixels) +
+                                    static_cast<std::ptrdiff_t>(row) * canvas->pitch + shown.x * 4,
+                                static_cast<const std::uint8_t*>(copy->pixels) +
+                                    static_cast<std::ptrdiff_t>(row - target.y) * copy->pitch + (shown.x - target.x) * 4,
+                                static_cast<std::size_t>(shown.w) * 4);
+                }
+            }
+        } else {
+            SDL_BlitSurface(copy, nullptr, canvas, &target);
+        }
+        SDL_SetClipRect(canvas, nullptr);
+    }
+
+private:
+    struct FreeSurface {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+    struct FreeAligned {
+        void operator()(std::uint8_t* pixels) const { std::free(pixels); }
+    };
+
+    SDL_Surface* Copy(int width, int height) const {
+        if (copy_ && copy_->w == width && copy_->h == height) return copy_.get();
+        copy_.reset();
+        const int pitch = (width * 4 + kCopyRowAlignment - 1) / kCopyRowAlignment * kCopyRowAlignment;
+        copyPixels_.reset(static_cast<std::uint8_t*>(
+            std::aligned_alloc(kCopyRowAlignment, static_cast<std::size_t>(pitch) * std::max(height, 1))));
+        if (!copyPixels_) return nullptr;
+        copy_.reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(copyPixels_.get(), width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+        if (copy_) SDL_SetSurfaceBlendMode(copy_.get(), SDL_BLENDMODE_NONE);
+        copyCurrent_ = false;
+        return copy_.get();
+    }
+
+    DecodedMovie* decoder_ = nullptr;
+    std::optional<MovieFrame> frame_;
+    mutable std::unique_ptr<std::uint8_t, FreeAligned> copyPixels_;
+    mutable std::unique_ptr<SDL_Surface, FreeSurface> copy_;
+    mutable bool copyCurrent_ = false;
+};
 
 }  // namespace
 
@@ -48,11 +154,8 @@ struct VideoPlayer::Playback {
     Gui& gui;
     std::string path;  // as the caller named it, for the log
     std::unique_ptr<DecodedMovie> decoder;
-    // The frame on show: the picture draws straight from its pixels, so it is kept (and outlives
-    // the picture) until the next one replaces it.
-    std::optional<MovieFrame> shown;
-    TopWindow window;  // the whole canvas, so that a click anywhere reaches the player
-    Picture picture;   // the video rectangle
+    TopWindow window;      // the whole canvas, so that a click anywhere reaches the player
+    MoviePicture picture;  // the video rectangle
     Image surface;     // the still of the first picture, or black, until the first frame
     Timer frameTimer, endTimer;
     bool soundStarted = false;
@@ -118,7 +221,6 @@ void VideoPlayer::Playback::OnFrameDue() {
     for (;;) {
         const auto next = decoder->NextFramePts();
         if (now - frame->ptsMs <= interval || !next || *next > now) break;
-        decoder->RecycleFrame(std::move(*frame));
         frame = decoder->TakeFrame();
         ++player.figures_.dropped;
     }
@@ -134,23 +236,7 @@ void VideoPlayer::Playback::OnFrameDue() {
 }
 
 void VideoPlayer::Playback::Present(MovieFrame frame) {
-    const Rect area = picture.Bounds();
-    if (!frame.pixels || frame.width != area.w || frame.height != area.h) {
-        decoder->RecycleFrame(std::move(frame));
-        return;
-    }
-    // The picture shows the frame's own pixels: nothing is copied on this thread.
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.get(), frame.width, frame.height, 32,
-                                                             frame.pitch, SDL_PIXELFORMAT_ARGB8888);
-    if (!pixels) {
-        decoder->RecycleFrame(std::move(frame));
-        return;
-    }
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-    picture.SetPicture(std::make_shared<ImageData>(pixels));
-    // The picture no longer draws from the frame shown before: it goes back to the decoder.
-    if (shown) decoder->RecycleFrame(std::move(*shown));
-    shown = std::move(frame);
+    if (frame.picture) picture.ShowFrame(*decoder, std::move(frame));
 }
 
 void VideoPlayer::Playback::OnEndDue() {

@@ -19,9 +19,10 @@ bool InitAudio() {
     return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-bool OpenMixer(const MixerFunctions& mix) {
-    return InitAudio() &&
-           mix.OpenAudio(AudioDevice::kRate, MIX_DEFAULT_FORMAT, AudioDevice::kChannels, AudioDevice::kBufferFrames) == 0;
+bool OpenMixer(const MixerFunctions& mix, AudioDevice::Buffers buffers) {
+    const int frames =
+        buffers == AudioDevice::Buffers::Long ? AudioDevice::kLongBufferFrames : AudioDevice::kBufferFrames;
+    return InitAudio() && mix.OpenAudio(AudioDevice::kRate, MIX_DEFAULT_FORMAT, AudioDevice::kChannels, frames) == 0;
 }
 
 }  // namespace
@@ -86,8 +87,12 @@ std::optional<DeviceFormat> AudioDevice::OpenFormat() const {
     return device;
 }
 
-bool AudioDevice::Open() {
-    if (open_) return true;
+bool AudioDevice::Open(Buffers buffers) {
+    if (open_) {
+        const bool idle = holds_ == 0 && mix_->Playing(-1) == 0;
+        if (buffers == buffers_ || buffers == Buffers::Short || !idle) return true;
+        Close();
+    }
     if (unavailable_) return false;
     WaitIdle();
     if (!mix_ && !(mix_ = mixer_.Get())) {
@@ -103,11 +108,11 @@ bool AudioDevice::Open() {
         dummyChosen_ = true;
     };
     if (defaultFailed_ && !dummyChosen_) chooseDummy(defaultError_.c_str());
-    bool opened = OpenMixer(*mix_);
+    bool opened = OpenMixer(*mix_, buffers);
     if (!opened && !dummyChosen_) {
         // The card that was there at start-up is gone.
         chooseDummy(SDL_GetError());
-        opened = OpenMixer(*mix_);
+        opened = OpenMixer(*mix_, buffers);
     }
     if (!opened) {
         std::fprintf(stderr, "Altavex: not even a silent sound device opens (%s)\n", SDL_GetError());
@@ -115,6 +120,7 @@ bool AudioDevice::Open() {
         return false;
     }
     open_ = true;
+    buffers_ = buffers;
     ++opens_;
     soundsEndAt_ = loop_.clock().NowMs();
     ArmClose();
@@ -136,7 +142,13 @@ void AudioDevice::Hold() {
 
 void AudioDevice::Release() {
     if (holds_ == 0) return;
-    if (--holds_ == 0) soundsEndAt_ = std::max(soundsEndAt_, loop_.clock().NowMs());
+    if (--holds_ == 0) {
+        if (open_ && buffers_ == Buffers::Long) {
+            Close();
+            return;
+        }
+        soundsEndAt_ = std::max(soundsEndAt_, loop_.clock().NowMs());
+    }
     ArmClose();
 }
 

@@ -46,6 +46,10 @@ public:
     static constexpr int kRate = 22050;
     static constexpr int kChannels = 2;
     static constexpr int kBufferFrames = 512;
+    // A movie's sound in buffers of 2048 frames (93 ms): its pictures follow the sound's own
+    // clock, so it needs no short wait, and the device's thread wakes a quarter as often.
+    static constexpr int kLongBufferFrames = 2048;
+    enum class Buffers { Short, Long };
 
     // The mixer library is loaded by the first open, on the thread that opens: a load on another
     // thread during start-up would hold the dynamic loader while SDL loads its own libraries.
@@ -56,9 +60,13 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     // Opens the device unless it is open. False when no device opens, not even the dummy one: the
-    // program then stays silent and everything else goes on.
-    bool Open();
+    // program then stays silent and everything else goes on. Long buffers are for a sound that
+    // will hold the device: one open with short buffers and silent, unheld, is opened again with
+    // long ones; an open device is otherwise left as it is.
+    bool Open(Buffers buffers = Buffers::Short);
     bool IsOpen() const { return open_; }
+    // How the open device's buffers are cut.
+    Buffers OpenBuffers() const { return buffers_; }
     // The mixer's functions; only after an open succeeded.
     const MixerFunctions& Mixer() const { return *mix_; }
     // The open device's format; nothing while it is closed or when the mixer gives none.
@@ -72,7 +80,8 @@ public:
 
     // A sound of `length` starts now: the silence is counted from its end.
     void SoundFor(std::chrono::milliseconds length);
-    // The device stays open from Hold to the matching Release.
+    // The device stays open from Hold to the matching Release. Open with long buffers, it closes
+    // at the last release, so that the next click finds short ones.
     void Hold();
     void Release();
 
@@ -101,6 +110,7 @@ private:
     bool dummyChosen_ = false;
     bool unavailable_ = false;
     bool open_ = false;
+    Buffers buffers_ = Buffers::Short;
     std::uint64_t opens_ = 0;
     int holds_ = 0;
     std::uint64_t soundsEndAt_ = 0;

@@ -79,13 +79,30 @@ void Display::SetBackgroundColour(unsigned char r, unsigned char g, unsigned cha
     back_[2] = b;
 }
 
+SDL_Surface* Display::DrawingSurface() {
+    if (way_ == Way::Undecided) ChooseWayOfDrawing();
+    if (way_ != Way::WindowSurface) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != kCanvasWidth || surface->h != kCanvasHeight || SDL_MUSTLOCK(surface)) return nullptr;
+    const SDL_PixelFormat* format = surface->format;
+    // The widgets and the movie's converter write 32-bit pixels with red, green and blue where
+    // ARGB8888 has them; the fourth byte is theirs to fill or the window's to ignore.
+    if (format->BytesPerPixel != 4 || format->Rmask != 0x00FF0000u || format->Gmask != 0x0000FF00u ||
+        format->Bmask != 0x000000FFu) {
+        return nullptr;
+    }
+    return surface;
+}
+
 void Display::Present(SDL_Surface* canvas, const Rect& changed) {
     if (way_ == Way::Undecided) ChooseWayOfDrawing();
     SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
     if (way_ == Way::WindowSurface) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
-        if (surface->w == canvas->w && surface->h == canvas->h) {
+        if (canvas == surface) {
+            SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+        } else if (surface->w == canvas->w && surface->h == canvas->h) {
             SDL_Rect target = area;
             SDL_BlitSurface(canvas, &area, surface, &target);
             SDL_UpdateWindowSurfaceRects(window_, &area, 1);

@@ -29,7 +29,12 @@ public:
     // The window's inside measures width x height; position and stacking stay.
     void SizeForClient(int width, int height);
     void PlaceTopLeft();
-    // Shows the canvas; only `changed` needs to be sent to the window's texture.
+    // The window's own pixels, when the canvas can be drawn there directly: windowed at the
+    // canvas's size, in a 32-bit format with the canvas's red, green and blue. Null otherwise, and
+    // the canvas is drawn apart and copied or scaled by Present.
+    SDL_Surface* DrawingSurface();
+    // Shows the canvas (which may be the DrawingSurface); only `changed` needs to be sent to the
+    // window.
     void Present(SDL_Surface* canvas, const Rect& changed);
     // Where no canvas is drawn (the bars around a scaled canvas).
     void SetBackgroundColour(unsigned char r, unsigned char g, unsigned char b);
@@ -38,8 +43,8 @@ private:
     void ChooseWayOfDrawing();
 
     SDL_Window* window_ = nullptr;
-    // Windowed, the canvas goes straight to the window's own surface, and only the changed area is
-    // sent to the display; full screen, a renderer scales it to the desktop.
+    // Windowed, the canvas is drawn in the window's own surface, and only the changed area is sent
+    // to the display; full screen, a renderer scales it to the desktop.
     enum class Way { Undecided, WindowSurface, Renderer } way_ = Way::Undecided;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

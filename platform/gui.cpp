@@ -27,10 +27,6 @@ MouseArgs ArgsFor(const Widget* widget, const InputEvent& event) {
 }  // namespace
 
 Gui::Gui(EventLoop& loop, FontLibrary& fonts) : loop_(loop), fonts_(fonts) {
-    canvas_ = CreatePictureSurface(kCanvasWidth, kCanvasHeight);
-    if (!canvas_) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
-    // Every pixel of the canvas is opaque: it is copied to the window, never blended.
-    SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
     loop_.SetDispatcher([this](const InputEvent& e) { Dispatch(e); });
     loop_.SetRedrawer([this] { RedrawIfDirty(); });
 }
@@ -39,6 +35,16 @@ Gui::~Gui() {
     loop_.SetDispatcher(nullptr);
     loop_.SetRedrawer(nullptr);
     FreePictureSurface(canvas_);
+}
+
+SDL_Surface* Gui::OwnCanvas() {
+    if (canvas_) return canvas_;
+    // Made only where the display cannot give its own surface: a windowed start never needs it.
+    canvas_ = CreatePictureSurface(kCanvasWidth, kCanvasHeight);
+    if (!canvas_) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
+    // Every pixel of the canvas is opaque: it is copied to the window, never blended.
+    SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    return canvas_;
 }
 
 void Gui::AddWindow(TopWindow* window) {
@@ -200,18 +206,24 @@ void Gui::Invalidate(const Rect& area) {
 
 void Gui::RedrawIfDirty() {
     if (!dirty_) return;
+    // Windowed, the canvas is the window's own pixels: what is drawn there needs no copy to show.
+    SDL_Surface* target = display_ ? display_->DrawingSurface() : nullptr;
+    if (!target) target = OwnCanvas();
+    // The surface drawn last time is the only one that holds the current picture.
+    if (target != drawn_) dirtyArea_ = {0, 0, kCanvasWidth, kCanvasHeight};
+    drawn_ = target;
     dirty_ = false;
     ++redraws_;
     // Only the area that changed is drawn again: a blinking lamp costs a lamp, not a screen. And
     // what an opaque widget hides all of (a movie under its picture) is neither cleared nor drawn.
     if (const Widget* cover = OpaqueCover(dirtyArea_)) {
-        DrawFrom(*cover, dirtyArea_);
+        DrawFrom(target, *cover, dirtyArea_);
     } else {
         SDL_Rect area{dirtyArea_.x, dirtyArea_.y, dirtyArea_.w, dirtyArea_.h};
-        SDL_FillRect(canvas_, &area, SDL_MapRGB(canvas_->format, 0, 0, 0));
-        for (const TopWindow* window : windows_) window->DrawTree(canvas_, 0, 0, dirtyArea_);
+        SDL_FillRect(target, &area, SDL_MapRGB(target->format, 0, 0, 0));
+        for (const TopWindow* window : windows_) window->DrawTree(target, 0, 0, dirtyArea_);
     }
-    if (display_) display_->Present(canvas_, dirtyArea_);
+    if (display_) display_->Present(target, dirtyArea_);
 }
 
 namespace {
@@ -249,23 +261,23 @@ const Widget* Gui::OpaqueCover(const Rect& area) const {
     return nullptr;
 }
 
-void Gui::DrawFrom(const Widget& cover, const Rect& area) {
+void Gui::DrawFrom(SDL_Surface* canvas, const Widget& cover, const Rect& area) {
     // The cover and everything drawn after it: its children, the later children of each of its
     // parents, and the windows in front of its own. `area` lies inside every one of its parents.
     const Widget* parent = cover.Parent();
     const Rect corner = parent ? parent->ScreenBounds() : Rect{};
-    cover.DrawTree(canvas_, corner.x, corner.y, area);
+    cover.DrawTree(canvas, corner.x, corner.y, area);
     const Widget* top = &cover;
     for (; top->Parent(); top = top->Parent()) {
         const Widget* holder = top->Parent();
         const Rect at = holder->ScreenBounds();
         const auto& children = holder->Children();
         auto it = std::find(children.begin(), children.end(), top);
-        for (++it; it < children.end(); ++it) (*it)->DrawTree(canvas_, at.x, at.y, area);
+        for (++it; it < children.end(); ++it) (*it)->DrawTree(canvas, at.x, at.y, area);
     }
     auto window = std::find(windows_.begin(), windows_.end(), top);
     if (window == windows_.end()) return;
-    for (++window; window < windows_.end(); ++window) (*window)->DrawTree(canvas_, 0, 0, area);
+    for (++window; window < windows_.end(); ++window) (*window)->DrawTree(canvas, 0, 0, area);
 }
 
 }  // namespace altavex

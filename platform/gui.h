@@ -65,7 +65,9 @@ public:
     bool Dirty() const { return dirty_; }
     // Draws the canvas again when something changed, and shows it.
     void RedrawIfDirty();
-    SDL_Surface* Canvas() const { return canvas_; }
+    // The canvas as last drawn (the window's own surface where the display draws there); null
+    // before the first redraw.
+    SDL_Surface* Canvas() const { return drawn_; }
     // Number of times the canvas was drawn: an idle screen must not draw.
     std::uint64_t RedrawCount() const { return redraws_; }
 
@@ -77,12 +79,14 @@ private:
     TopWindow* InputWindow() const;
     // The last widget drawn that is opaque and shows over all of `area`; null when there is none.
     const Widget* OpaqueCover(const Rect& area) const;
-    void DrawFrom(const Widget& cover, const Rect& area);
+    void DrawFrom(SDL_Surface* canvas, const Widget& cover, const Rect& area);
+    SDL_Surface* OwnCanvas();
 
     EventLoop& loop_;
     FontLibrary& fonts_;
     Display* display_ = nullptr;
-    SDL_Surface* canvas_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;  // where the display does not give its own surface; made when needed
+    SDL_Surface* drawn_ = nullptr;   // where the last redraw went
     std::vector<TopWindow*> windows_;
     std::vector<TopWindow*> modal_;
     Widget* focus_ = nullptr;

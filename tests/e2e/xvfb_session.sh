@@ -275,13 +275,23 @@ answer_quit_with_tick() {
 
 # Waits for the Nth movie of the movie screen to start, skips it with a click and waits until the
 # screen has closed.
+# The player counts only a click made once the movie plays, not one made while it opens (the
+# log names the movie before it opens): a movie still on after a few seconds is clicked again.
+# The test movies run 30 s: a click again never lands on the screen after the movie, and a movie
+# that ends only by itself is not taken for a skipped one.
 pass_movie() {
   local id="$1" nth="$2"
   movie_started() { [ "$(log_count '^Movie: ')" -ge $((2 * nth - 1)) ]; }
   movies_over() { [ "$(log_count '^Movie: over')" -ge "$nth" ]; }
   wait_until "$patience" "movie $nth to start" movie_started || return 1
-  movies_over || click_at "$id" 320 240
-  wait_until "$patience" "the movie screen to close" movies_over
+  local tries
+  for tries in 1 2 3 4; do
+    movies_over && return 0
+    click_at "$id" 320 240
+    wait_until 5 "the movie screen to close" movies_over 2>/dev/null && return 0
+  done
+  echo "four clicks did not skip movie $nth" >&2
+  return 1
 }
 
 # A setting of frontkor.ini as the file holds it now (the number keeps its leading blank).

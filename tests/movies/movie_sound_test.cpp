@@ -1,6 +1,6 @@
 // A movie's sound on the shared device, on SDL's dummy audio driver and a clock the test advances:
 // asking for the format opens the device, and the device stays open while the sound plays, however
-// long that is, and closes after the silence that follows its stop.
+// long that is, and closes as soon as it stops.
 #include "movies/movie_sound.h"
 #include "platform/audio_device.h"
 #include "platform/event_loop.h"
@@ -55,10 +55,9 @@ TEST(MixerMovieSound, TheFormatOpensTheDeviceAndThePlayingSoundKeepsItOpen) {
     advance(10 * 60 * 1000);
     EXPECT_TRUE(device.IsOpen());
 
+    // The movie's long buffers go with it: the next click opens the device with short ones.
+    EXPECT_EQ(device.OpenBuffers(), AudioDevice::Buffers::Long);
     sound.Stop();
-    advance(AudioDevice::kSilenceMs - 1);
-    EXPECT_TRUE(device.IsOpen());
-    advance(1);
     EXPECT_FALSE(device.IsOpen());
     device.WaitIdle();
     int rate = 0, channels = 0;

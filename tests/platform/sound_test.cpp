@@ -221,6 +221,39 @@ TEST_F(SoundTest, AHeldDeviceStaysOpenUntilReleased) {
     EXPECT_FALSE(MixerOpen());
 }
 
+// A movie's sound opens the device with long buffers, and its last release closes the device at
+// once, so the next click finds short ones. A silent device open with short buffers is opened
+// again with long ones; one that is playing a sound keeps them.
+TEST_F(SoundTest, LongBuffersAreForTheHolderAloneAndGoWithIt) {
+    ASSERT_TRUE(device.Open(AudioDevice::Buffers::Long));
+    EXPECT_EQ(device.OpenBuffers(), AudioDevice::Buffers::Long);
+    device.Hold();
+    EXPECT_TRUE(device.Open());  // a click during the movie plays on the open device
+    EXPECT_EQ(device.OpenBuffers(), AudioDevice::Buffers::Long);
+    device.Release();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(MixerOpen());
+    EXPECT_EQ(loop.RunningTimerCount(), 0u);
+
+    ASSERT_TRUE(device.Open());
+    EXPECT_EQ(device.OpenBuffers(), AudioDevice::Buffers::Short);
+    const std::uint64_t opens = device.Opens();
+    ASSERT_TRUE(device.Open(AudioDevice::Buffers::Long));
+    EXPECT_EQ(device.OpenBuffers(), AudioDevice::Buffers::Long);
+    EXPECT_EQ(device.Opens(), opens + 1);
+    device.Hold();
+    device.Release();
+    EXPECT_FALSE(MixerOpen());
+
+    const auto tone = WriteTone("altavex-long-buffers.wav", 3000);
+    sound.Play(tone, PlayMode::Async);
+    ASSERT_TRUE(device.Open(AudioDevice::Buffers::Long));
+    EXPECT_EQ(device.OpenBuffers(), AudioDevice::Buffers::Short);
+    EXPECT_TRUE(Mixer().Playing(-1) > 0);
+    sound.Stop();
+    std::filesystem::remove(tone);
+}
+
 // A mixer library that cannot be loaded is a missing sound device: the program stays silent, a
 // synchronous play returns at once, and stderr says so once, however many sounds ask.
 TEST(MixerLibrary, AMixerThatDoesNotLoadLeavesTheProgramSilent) {

@@ -33,7 +33,7 @@ if ldd "$install_dir/frontkor" | grep -E "$session_libraries"; then fail "frontk
 if ldd "$install_dir/frontkor" | grep -E "$text_libraries"; then fail "frontkor needs SDL_ttf to start"; fi
 module="$install_dir/libaltavex_movie_decoder.so"
 readelf -d "$module" | grep -q 'NEEDED.*libavcodec' || fail "the decoder module does not carry the decoder"
-nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v1$' || fail "the decoder module has no entry"
+nm -D --defined-only "$module" | grep -q ' altavex_open_decoded_movie_v2$' || fail "the decoder module has no entry"
 
 # A start from the game, headless, on a copy of the installation with the log on.
 work="$(mktemp -d)"
