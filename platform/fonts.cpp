@@ -1,11 +1,12 @@
 #include "platform/fonts.h"
 
+#include "platform/function_lookup.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 namespace altavex {
 
@@ -23,11 +24,7 @@ FontLibrary::~FontLibrary() {
 void FontLibrary::LoadText() {
     void* library = SDL_LoadObject(textLibrary_.c_str());
     if (!library) throw std::runtime_error("cannot load SDL_ttf (" + textLibrary_ + "): " + SDL_GetError());
-    const char* missing = nullptr;
-    auto resolve = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
-        if (!function && !missing) missing = name;
-    };
+    FunctionLookup resolve(library);
     TextFunctions f;
     resolve(f.WasInit, "TTF_WasInit");
     resolve(f.Init, "TTF_Init");
@@ -39,7 +36,7 @@ void FontLibrary::LoadText() {
     resolve(f.SizeUTF8, "TTF_SizeUTF8");
     resolve(f.FontHeight, "TTF_FontHeight");
     resolve(f.FontLineSkip, "TTF_FontLineSkip");
-    if (missing) {
+    if (const char* missing = resolve.Missing()) {
         SDL_UnloadObject(library);
         throw std::runtime_error("SDL_ttf (" + textLibrary_ + ") lacks " + missing);
     }

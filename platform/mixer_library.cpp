@@ -1,9 +1,10 @@
 #include "platform/mixer_library.h"
 
+#include "platform/function_lookup.h"
+
 #include <SDL.h>
 
 #include <cstdio>
-#include <type_traits>
 
 namespace altavex {
 
@@ -27,11 +28,7 @@ void MixerLibrary::Load() {
         std::fprintf(stderr, "Altavex: no sound mixer (%s); sounds are silent\n", SDL_GetError());
         return;
     }
-    const char* missing = nullptr;
-    auto resolve = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
-        if (!function && !missing) missing = name;
-    };
+    FunctionLookup resolve(library);
     MixerFunctions f;
     resolve(f.OpenAudio, "Mix_OpenAudio");
     resolve(f.CloseAudio, "Mix_CloseAudio");
@@ -46,7 +43,7 @@ void MixerLibrary::Load() {
     resolve(f.Playing, "Mix_Playing");
     resolve(f.SetPostMix, "Mix_SetPostMix");
     resolve(f.MasterVolume, "Mix_MasterVolume");
-    if (missing) {
+    if (const char* missing = resolve.Missing()) {
         std::fprintf(stderr, "Altavex: the sound mixer %s lacks %s; sounds are silent\n", fileName_.c_str(), missing);
         SDL_UnloadObject(library);
         return;
