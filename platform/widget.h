@@ -140,7 +140,7 @@ public:
     void SetColour(Colour colour);
     Colour GetColour() const { return colour_; }
     void SetBackground(Colour colour, bool opaque);
-    bool Opaque() const { return opaque_; }
+    bool Opaque() const override { return opaque_; }
     void SetWordWrap(bool wrap);
     void SetAlign(Align align);
     // A one-pixel ring of `colour` around every letter, so that a dark ink reads on a dark ground;
