@@ -14,12 +14,7 @@ require_loopback_namespace
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-add_player Ann 6   # yellow
-add_player Bob 1   # cyan
-start_player Ann
-start_player Bob
-ann_window="$(as_player Ann wait_for_window)"
-bob_window="$(as_player Bob wait_for_window)"
+start_ann_and_bob
 
 join_anns_game() {
   as_player Bob open_lobby "$1" || fail "Bob's lobby did not open"

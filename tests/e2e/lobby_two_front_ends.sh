@@ -11,12 +11,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 [ -x "$work/install/korvane" ] || fail "korvane is not built in $install_dir"
 require_loopback_namespace
 
-add_player Ann 6   # yellow
-add_player Bob 1   # cyan
-start_player Ann
-start_player Bob
-ann_window="$(as_player Ann wait_for_window)"
-bob_window="$(as_player Bob wait_for_window)"
+start_ann_and_bob
 
 
 # Ann hosts.

@@ -560,6 +560,17 @@ start_player() {
   player_pid[$name]="$started"
 }
 
+# The two players of the lobby scripts, Ann (yellow) and Bob (cyan), added and started, their
+# windows in $ann_window and $bob_window.
+start_ann_and_bob() {
+  add_player Ann 6
+  add_player Bob 1
+  start_player Ann
+  start_player Bob
+  ann_window="$(as_player Ann wait_for_window)"
+  bob_window="$(as_player Bob wait_for_window)"
+}
+
 # The host locks her game and starts it: both front ends hand a launch record to their game and
 # end, and both games fly the same network game of two players.
 #   start_network_game HOST GUEST HOST_WINDOW

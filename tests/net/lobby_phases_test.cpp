@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "base/number_text.h"
-#include "fake_sessions.h"
-#include "lobby_bytes.h"
-#include "manual_worker.h"
-#include "net/lobby.h"
-#include "recording_view.h"
+#include "browsing_lobby.h"
 #include "support/korsupport.h"
 #include "support/records/byte_codec.h"
-#include "temp_dir.h"
 
 namespace altavex {
 namespace {
@@ -24,27 +19,15 @@ using testing::Message;
 using testing::Text;
 using testing::SessionRecord;
 
-constexpr std::int32_t kHost = 1001, kMe = 1002, kOther = 1003;
+using testing::kHost;
+using testing::kMe;
+using testing::kOther;
 
-class LobbyPhaseTest : public ::testing::Test {
+class LobbyPhaseTest : public testing::BrowsingLobbyTest {
 protected:
-    testing::TempDir dir;
-    FakeSessions calls;
-    Network network{calls};
-    ManualWorker worker{network};
-    GameDatabase database;
-    RecordingView view;
-    Lobby lobby{worker, database, view, 1};
-
     void SetUp() override {
-        calls.host = kHost;
         calls.localId = kMe;
-        dir.Write("duel.gdb", "ENGLISHWELCOME,\"Welcome, pilots\",END\n");
-        lobby.EnterLobby({"Me", 3, 1, 0});
-        lobby.OpenProvider(network.ListProviders().at(0).id);
-        calls.sessions = {SessionRecord("Ann's game - Duel", "duel.msn")};
-        lobby.RefreshGames();
-        worker.RunAll();
+        BrowsingLobbyTest::SetUp();
     }
 
     MissionLookup Lookup() {

@@ -3,13 +3,8 @@
 // until then; a kicked player stays out. The clock is the test's: a minute passes when it says.
 #include <gtest/gtest.h>
 
-#include "fake_sessions.h"
-#include "lobby_bytes.h"
-#include "manual_worker.h"
-#include "net/lobby.h"
-#include "recording_view.h"
+#include "browsing_lobby.h"
 #include "support/records/byte_codec.h"
-#include "temp_dir.h"
 
 namespace altavex {
 namespace {
@@ -23,7 +18,9 @@ using testing::Text;
 using testing::PlayerRecord;
 using testing::SessionRecord;
 
-constexpr std::int32_t kHost = 1001, kMe = 1002, kOther = 1003;
+using testing::kHost;
+using testing::kMe;
+using testing::kOther;
 
 Bytes PlayerLost(std::int32_t id) {
     Bytes body(4, 0);
@@ -31,26 +28,13 @@ Bytes PlayerLost(std::int32_t id) {
     return Message(LobbyMessage::PlayerLost, body);
 }
 
-class LobbySeatTest : public ::testing::Test {
+class LobbySeatTest : public testing::BrowsingLobbyTest {
 protected:
-    testing::TempDir dir;
-    FakeSessions calls;
-    Network network{calls};
-    ManualWorker worker{network};
-    GameDatabase database;
-    RecordingView view;
     ManualClock clock;
-    Lobby lobby{worker, database, view, 1};
 
     void SetUp() override {
         lobby.SetClock(clock);
-        calls.host = kHost;
-        dir.Write("duel.gdb", "ENGLISHWELCOME,\"Welcome, pilots\",END\n");
-        lobby.EnterLobby({"Me", 3, 1, 0});
-        lobby.OpenProvider(network.ListProviders().at(0).id);
-        calls.sessions = {SessionRecord("Ann's game - Duel", "duel.msn")};
-        lobby.RefreshGames();
-        worker.RunAll();
+        BrowsingLobbyTest::SetUp();
     }
 
     void Host() {
