@@ -24,14 +24,6 @@ constexpr std::uint64_t kEndCheckMs = 50;
 constexpr std::uintptr_t kConverterAlignment = 16;
 constexpr int kCopyRowAlignment = 64;
 
-// Canvases whose pixels are the decoder's output as they are: 32-bit, red, green and blue where
-// ARGB8888 has them (the fourth byte is opaque or unused).
-bool TakesDecodedPixels(const SDL_Surface* surface) {
-    const SDL_PixelFormat* format = surface->format;
-    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
-           format->Bmask == 0x000000FFu;
-}
-
 // The video rectangle: the still, or black, until the first frame; then the frame on show, which
 // the decoder converts straight into the canvas when all of the rectangle is drawn (every frame,
 // as a rule). A part of it drawn again (under a subtitle, say) comes from a copy converted once
@@ -62,7 +54,7 @@ protected:
                            onCanvas.y + onCanvas.h <= canvas->h;
         auto* at = static_cast<std::uint8_t*>(canvas->pixels) + static_cast<std::ptrdiff_t>(onCanvas.y) * canvas->pitch +
                    static_cast<std::ptrdiff_t>(onCanvas.x) * 4;
-        if (whole && TakesDecodedPixels(canvas) && reinterpret_cast<std::uintptr_t>(at) % kConverterAlignment == 0 &&
+        if (whole && HasPictureLayout(canvas) && reinterpret_cast<std::uintptr_t>(at) % kConverterAlignment == 0 &&
             canvas->pitch % kConverterAlignment == 0) {
             decoder_->DrawFrame(*frame_, at, canvas->pitch);
             return;
@@ -76,7 +68,7 @@ protected:
         SDL_Rect cut{clip.x, clip.y, clip.w, clip.h};
         SDL_SetClipRect(canvas, &cut);
         SDL_Rect target{onCanvas.x, onCanvas.y, onCanvas.w, onCanvas.h};
-        if (TakesDecodedPixels(canvas)) {
+        if (HasPictureLayout(canvas)) {
             // The copy's pixels are the canvas's as they are: row copies, not SDL's conversion
             // into a canvas without alpha.
             SDL_Rect shown{};

@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include "base/canvas_placement.h"
+#include "platform/image.h"
 
 #include <SDL.h>
 
@@ -84,14 +85,9 @@ SDL_Surface* Display::DrawingSurface() {
     if (way_ != Way::WindowSurface) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w != kCanvasWidth || surface->h != kCanvasHeight || SDL_MUSTLOCK(surface)) return nullptr;
-    const SDL_PixelFormat* format = surface->format;
-    // The widgets and the movie's converter write 32-bit pixels with red, green and blue where
-    // ARGB8888 has them; the fourth byte is theirs to fill or the window's to ignore.
-    if (format->BytesPerPixel != 4 || format->Rmask != 0x00FF0000u || format->Gmask != 0x0000FF00u ||
-        format->Bmask != 0x000000FFu) {
-        return nullptr;
-    }
-    return surface;
+    // The widgets and the movie's converter write the pictures' pixels; the fourth byte is
+    // theirs to fill or the window's to ignore.
+    return HasPictureLayout(surface) ? surface : nullptr;
 }
 
 void Display::Present(SDL_Surface* canvas, const Rect& changed) {

@@ -140,6 +140,12 @@ SDL_Surface* CreatePictureSurface(int width, int height) {
     return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
 }
 
+bool HasPictureLayout(const SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+           format->Bmask == 0x000000FFu;
+}
+
 void FreePictureSurface(SDL_Surface* surface) {
     if (surface == nullptr) return;
     if (surface->userdata == &hugePagePixels) {

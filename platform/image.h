@@ -39,6 +39,10 @@ using Image = std::shared_ptr<const ImageData>;
 SDL_Surface* CreatePictureSurface(int width, int height);
 // Frees a surface of CreatePictureSurface, or any other surface.
 void FreePictureSurface(SDL_Surface* surface);
+// Whether `surface` holds its pixels as the pictures do: 32 bits, red, green and blue where
+// ARGB8888 has them, the fourth byte opaque or unused. Such pixels are copied into it as they
+// are, with no conversion.
+bool HasPictureLayout(const SDL_Surface* surface);
 
 // Where the pixels of a BMP of 32 bits a pixel, uncompressed, lie in its file.
 struct Bmp32Layout {
