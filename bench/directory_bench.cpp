@@ -43,6 +43,8 @@ NetworkSettings Settings(std::uint16_t discoveryPort) {
     settings.gamePort = 0;
     settings.broadcast = "127.255.255.255";
     settings.listWaitMs = 500;
+    // Only loopback exists here: no router to ask for ports, and nothing to say about it.
+    settings.portMapping = false;
     settings.directory.broker = "127.0.0.1:1883";
     return settings;
 }

@@ -35,6 +35,8 @@ NetworkSettings Loopback() {
     settings.gamePort = 0;
     settings.broadcast = "127.255.255.255";
     settings.listWaitMs = 500;
+    // Only loopback exists here: no router to ask for ports, and nothing to say about it.
+    settings.portMapping = false;
     return settings;
 }
 
