@@ -30,19 +30,6 @@ constexpr const char* kGameProgram = "korvane.exe";
 constexpr const char* kGameProgram = "korvane";
 #endif
 
-// Handles what is pending while the window is set up, without showing it: the first picture on
-// the screen is the logo's (or the main menu's from the game), not an empty background window.
-void ProcessPendingUnshown(FrontEnd& fe) {
-    Gui& gui = fe.gui();
-    struct Reattach {
-        Gui& gui;
-        Display* display;
-        ~Reattach() { gui.AttachDisplay(display); }
-    } reattach{gui, gui.display()};
-    gui.AttachDisplay(nullptr);
-    fe.ProcessPendingEvents();
-}
-
 }  // namespace
 
 void StartFrontEnd(FrontEnd& fe) {
@@ -52,7 +39,8 @@ void StartFrontEnd(FrontEnd& fe) {
     // Before anything is written (the log's header is the first), the installation must be ours.
     LockInstallation(fe);
     fe.backgrounds().SetEscape(true);
-    ProcessPendingUnshown(fe);
+    // The first picture on the screen is the logo's (or the main menu's), not an empty window.
+    fe.gui().ProcessPendingUnshown();
     if (EqualsIgnoringCase(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
     fe.support().FrontendStarted();
 
@@ -78,7 +66,8 @@ void StartFrontEnd(FrontEnd& fe) {
         display->Show();
         display->SizeForClient(640, 480);
     }
-    ProcessPendingUnshown(fe);
+    // The first picture on the screen is the logo's (or the main menu's), not an empty window.
+    fe.gui().ProcessPendingUnshown();
 
     fe.mainMenu().GetFromGameData();
     fe.mainMenu().Load();

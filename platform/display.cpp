@@ -22,7 +22,8 @@ Display::Display(const std::string& caption) {
 }
 
 void Display::ChooseWayOfDrawing() {
-    // Decided at the first frame, when the entry routine has chosen full screen or a window.
+    // Decided when the window first shows (or at an earlier frame), once the entry routine has
+    // chosen full screen or a window.
     // The window's own surface is the system's plain framebuffer, not a 3D context behind it: a
     // blinking lamp must not wake a GPU (or a software GL's threads).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -62,6 +63,9 @@ void Display::SetIcon(SDL_Surface* icon) {
 }
 
 void Display::Show() {
+    // A renderer may need the window made anew (for a 3D context): that must happen before it is
+    // on the screen, not to a window the desktop, or whoever drives it, already knows.
+    if (way_ == Way::Undecided) ChooseWayOfDrawing();
     SDL_ShowWindow(window_);
 }
 

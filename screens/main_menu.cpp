@@ -89,7 +89,8 @@ void MainMenu::Load() {
     PrepareAndAttach();
     context_.screens.LoadStartupState();
     verLabel_.SetText(context_.run.version);
-    ui_.loop().ProcessPendingEvents();
+    // Nothing is on the screen yet: the menu's art is drawn with its first picture, or the logo's.
+    ui_.gui.ProcessPendingUnshown();
     context_.screens.launcher();
 
     ClearButtons();

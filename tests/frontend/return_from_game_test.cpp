@@ -9,7 +9,10 @@
 #include "support/hand_over_files.h"
 #include "support/records/front_end_return_record.h"
 
+#include <SDL.h>
+
 #include <fstream>
+#include <optional>
 
 namespace altavex::testing {
 namespace {
@@ -71,6 +74,29 @@ TEST_F(ReturnFromGameTest, FromGameTakesOverTheGamesValuesAndComesUpInTheMainMen
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "sound and music", "soundvolume"), "2");
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "sound and music", "musicvolume"), "8");
     EXPECT_EQ(installation.ReadIni("frontkor.ini", "resolution", "clouddetail"), "4");
+}
+
+// The first picture a start from the game draws is the main menu: the window the screens are set
+// up in is never drawn, empty, before it.
+TEST_F(ReturnFromGameTest, TheFirstPictureDrawnIsTheMainMenu) {
+    HandBack(ReturnFile({}));
+    std::optional<double> lit;  // the share of the first picture's pixels that are not black
+    loop.SetRedrawer([&] {
+        const bool first = gui.RedrawCount() == 0;
+        gui.RedrawIfDirty();
+        if (!first || gui.RedrawCount() == 0) return;
+        const SDL_Surface* canvas = gui.Canvas();
+        int shown = 0;
+        for (int y = 0; y < canvas->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(canvas->pixels) + y * canvas->pitch);
+            for (int x = 0; x < canvas->w; ++x) shown += (row[x] & 0xFFFFFF) != 0;
+        }
+        lit = static_cast<double>(shown) / (canvas->w * canvas->h);
+    });
+    ASSERT_EQ(Start("fromgame"), -1);
+    Run();
+    ASSERT_TRUE(lit) << "nothing was drawn";
+    EXPECT_GT(*lit, 0.5);
 }
 
 TEST_F(ReturnFromGameTest, AModeChangedInTheGameMakesTheFrontEndsModeThePreference) {

@@ -274,5 +274,21 @@ TEST(TimerTest, IdleLoopDrawsNothing) {
     EXPECT_EQ(gui.RedrawCount(), drawn);
 }
 
+// What is pending is handled, input and posted work alike, but not drawn: the next redraw draws
+// all that changed meanwhile.
+TEST_F(GuiTest, PendingWorkHandledUnshownIsDrawnAtTheNextRedraw) {
+    bool posted = false;
+    loop.Post([&] { posted = true; });
+    input.Click(10, 10);
+    gui.ProcessPendingUnshown();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(trace, "left.move(10) left.down left.up left.click ");
+    EXPECT_EQ(gui.RedrawCount(), 0u);
+    EXPECT_TRUE(gui.Dirty());
+    loop.ProcessPendingEvents();
+    EXPECT_EQ(gui.RedrawCount(), 1u);
+    EXPECT_FALSE(gui.Dirty());
+}
+
 }  // namespace
 }  // namespace altavex
