@@ -40,7 +40,7 @@ void StartFrontEnd(FrontEnd& fe) {
     LockInstallation(fe);
     fe.backgrounds().SetEscape(true);
     // The first picture on the screen is the logo's (or the main menu's), not an empty window.
-    fe.gui().ProcessPendingUnshown();
+    fe.gui().loop().ProcessPendingEventsWithoutDrawing();
     if (EqualsIgnoringCase(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
     fe.support().FrontendStarted();
 
@@ -67,7 +67,7 @@ void StartFrontEnd(FrontEnd& fe) {
         display->SizeForClient(640, 480);
     }
     // The first picture on the screen is the logo's (or the main menu's), not an empty window.
-    fe.gui().ProcessPendingUnshown();
+    fe.gui().loop().ProcessPendingEventsWithoutDrawing();
 
     fe.mainMenu().GetFromGameData();
     fe.mainMenu().Load();

@@ -85,12 +85,16 @@ std::optional<InputEvent> EventLoop::Poll() {
 }
 
 void EventLoop::ProcessPendingEvents() {
+    ProcessPendingEventsWithoutDrawing();
+    Redraw();
+}
+
+void EventLoop::ProcessPendingEventsWithoutDrawing() {
     RunPostedTasks();
     while (auto event = Poll()) {
         if (dispatch_) dispatch_(*event);
     }
     RunDueTimers();
-    Redraw();
 }
 
 void EventLoop::RunUntil(const std::function<bool()>& done) {

@@ -42,6 +42,10 @@ public:
     // Handles the posted tasks, the queued events and the due timers, then returns without
     // waiting.
     void ProcessPendingEvents();
+    // The same without drawing what changed, which the next redraw draws. For the start, whose
+    // first picture on the screen is a screen's (the logo, or the main menu from the game), not
+    // the empty window the screens are set up in. A loop nested in a handler (a dialog) draws.
+    void ProcessPendingEventsWithoutDrawing();
     // Handles tasks, events and timers until `done` is true; checked after each of them.
     void RunUntil(const std::function<bool()>& done);
     // Runs every timer whose deadline has passed, once each.

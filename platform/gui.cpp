@@ -204,18 +204,8 @@ void Gui::Invalidate(const Rect& area) {
     dirtyArea_ = {ux1, uy1, ux2 - ux1, uy2 - uy1};
 }
 
-void Gui::ProcessPendingUnshown() {
-    struct Restore {
-        bool& unshown;
-        bool was;
-        ~Restore() { unshown = was; }
-    } restore{unshown_, unshown_};
-    unshown_ = true;
-    loop_.ProcessPendingEvents();
-}
-
 void Gui::RedrawIfDirty() {
-    if (!dirty_ || unshown_) return;
+    if (!dirty_) return;
     // Windowed, the canvas is the window's own pixels: what is drawn there needs no copy to show.
     SDL_Surface* target = display_ ? display_->DrawingSurface() : nullptr;
     if (!target) target = OwnCanvas();

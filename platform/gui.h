@@ -65,10 +65,6 @@ public:
     bool Dirty() const { return dirty_; }
     // Draws the canvas again when something changed, and shows it.
     void RedrawIfDirty();
-    // Handles what is pending (EventLoop::ProcessPendingEvents) without drawing: what changed is
-    // drawn at the next redraw. For the start, whose first picture on the screen is a screen's (the
-    // logo, or the main menu from the game), not the empty window the screens are set up in.
-    void ProcessPendingUnshown();
     // The canvas as last drawn (the window's own surface where the display draws there); null
     // before the first redraw.
     SDL_Surface* Canvas() const { return drawn_; }
@@ -99,7 +95,6 @@ private:
     std::uint64_t lastDownMs_ = 0;
     bool suppressClick_ = false;
     bool dirty_ = true;
-    bool unshown_ = false;  // while ProcessPendingUnshown runs
     Rect dirtyArea_{0, 0, kCanvasWidth, kCanvasHeight};
     std::uint64_t redraws_ = 0;
 };

@@ -90,7 +90,7 @@ void MainMenu::Load() {
     context_.screens.LoadStartupState();
     verLabel_.SetText(context_.run.version);
     // Nothing is on the screen yet: the menu's art is drawn with its first picture, or the logo's.
-    ui_.gui.ProcessPendingUnshown();
+    ui_.loop().ProcessPendingEventsWithoutDrawing();
     context_.screens.launcher();
 
     ClearButtons();

@@ -275,12 +275,13 @@ TEST(TimerTest, IdleLoopDrawsNothing) {
 }
 
 // What is pending is handled, input and posted work alike, but not drawn: the next redraw draws
-// all that changed meanwhile.
-TEST_F(GuiTest, PendingWorkHandledUnshownIsDrawnAtTheNextRedraw) {
+// all that changed meanwhile. A loop nested in a handler (a dialog asking something) still draws,
+// or its question would never be seen.
+TEST_F(GuiTest, PendingWorkHandledWithoutDrawingIsDrawnAtTheNextRedraw) {
     bool posted = false;
     loop.Post([&] { posted = true; });
     input.Click(10, 10);
-    gui.ProcessPendingUnshown();
+    loop.ProcessPendingEventsWithoutDrawing();
     EXPECT_TRUE(posted);
     EXPECT_EQ(trace, "left.move(10) left.down left.up left.click ");
     EXPECT_EQ(gui.RedrawCount(), 0u);
@@ -288,6 +289,20 @@ TEST_F(GuiTest, PendingWorkHandledUnshownIsDrawnAtTheNextRedraw) {
     loop.ProcessPendingEvents();
     EXPECT_EQ(gui.RedrawCount(), 1u);
     EXPECT_FALSE(gui.Dirty());
+}
+
+TEST_F(GuiTest, ADialogOpenedByPendingWorkIsDrawn) {
+    bool drawnWhileAsking = false;
+    loop.Post([&] {
+        TopWindow dialog(gui, {200, 200, 100, 50});
+        gui.AddWindow(&dialog);
+        dialog.Show();
+        gui.RunModal(dialog, [&] { return drawnWhileAsking = gui.RedrawCount() > 0; });
+        gui.RemoveWindow(&dialog);
+    });
+    input.Advance(10);
+    loop.ProcessPendingEventsWithoutDrawing();
+    EXPECT_TRUE(drawnWhileAsking);
 }
 
 }  // namespace
