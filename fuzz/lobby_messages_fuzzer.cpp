@@ -144,8 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             lobby.RefreshLobbyPlayers();
             // An empty list only empties the rows' names; after a START the network is shut and
-            // nothing is listed any more.
+            // nothing is listed any more; a member whose host was lost (the host's LOST) is trying
+            // to get back in, and lists nothing until it is.
             Require(calls.players.empty() || lobby.state.network == 0 ||
+                        lobby.state.phase == LobbyPhase::Reconnecting ||
                         lobby.state.players.size() == calls.players.size(),
                     "a row for every player listed");
             CheckState(lobby, calls);
