@@ -10,11 +10,14 @@
 #include <mutex>
 #include <thread>
 
+#include "support/net/ipv4_ranges.h"
+
 namespace altavex {
 namespace {
 
 constexpr std::size_t kMaxHostName = 253;
 constexpr std::size_t kMaxLabel = 63;
+constexpr const char* kNotFourNumbers = "the IPv4 address is not four numbers from 0 to 255";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -56,6 +59,36 @@ bool IsDottedQuad(std::string_view text) {
 
 bool AllDigitsAndDots(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.'; });
+}
+
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A name whose last label is a number, decimal or "0x" hexadecimal, is a numeric address in
+// another spelling ("0x7f000001", "0x7f.1", "127.0.0.0x1"): the resolver would read it as one
+// instead of looking it up. Only the dotted form of four decimal numbers is taken as an address.
+bool EndsInANumber(std::string_view name) {
+    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    const auto dot = name.rfind('.');
+    std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    if (last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X'))
+        return std::all_of(last.begin() + 2, last.end(), IsHexDigit);
+    return !last.empty() && std::all_of(last.begin(), last.end(), IsDigit);
+}
+
+std::uint32_t DottedQuadValue(std::string_view text) {
+    std::uint32_t address = 0;
+    std::uint32_t part = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            address = (address << 8) | part;
+            part = 0;
+        } else {
+            part = part * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+    }
+    return (address << 8) | part;
 }
 
 // Letters, digits and hyphens in labels of 1 to 63 parted by dots; a label neither starts nor
@@ -122,12 +155,17 @@ std::variant<ServerAddress, AddressError> ParseServerAddress(std::string_view te
     ServerAddress server;
     server.port = port;
     if (AllDigitsAndDots(host)) {
-        if (!IsDottedQuad(host)) return AddressError{"the IPv4 address is not four numbers from 0 to 255"};
+        if (!IsDottedQuad(host)) return AddressError{kNotFourNumbers};
+        // A server is one machine: a broadcast or multicast address would send a listing's
+        // query to many, and 0.0.0.0 to this one.
+        if (!IsUnicastTarget(DottedQuadValue(host)))
+            return AddressError{"the address is a broadcast, multicast or unspecified address, not a server's"};
         server.host = std::string(host);
         server.numeric = true;
         return server;
     }
     if (auto problem = HostNameProblem(host); !problem.empty()) return AddressError{std::move(problem)};
+    if (EndsInANumber(host)) return AddressError{kNotFourNumbers};
     if (host.back() == '.') host.remove_suffix(1);
     server.host.reserve(host.size());
     for (const char c : host) server.host.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
@@ -138,8 +176,11 @@ Resolved ResolveServerAddress(const ServerAddress& server, std::chrono::millisec
     Resolved result;
     result.address.sin_family = AF_INET;
     result.address.sin_port = htons(server.port);
+    // A name that stands for a broadcast, multicast or unspecified address names no server.
+    auto unicast = [](in_addr address) { return IsUnicastTarget(ntohl(address.s_addr)); };
     if (server.numeric) {
-        if (inet_pton(AF_INET, server.host.c_str(), &result.address.sin_addr) != 1)
+        if (inet_pton(AF_INET, server.host.c_str(), &result.address.sin_addr) != 1 ||
+            !unicast(result.address.sin_addr))
             result.problem = ResolveProblem::NotFound;
         return result;
     }
@@ -171,7 +212,7 @@ Resolved ResolveServerAddress(const ServerAddress& server, std::chrono::millisec
     std::unique_lock lock(lookup->mutex);
     if (!lookup->done.wait_for(lock, deadline, [&] { return lookup->finished; })) {
         result.problem = ResolveProblem::TimedOut;
-    } else if (!lookup->found) {
+    } else if (!lookup->found || !unicast(lookup->address)) {
         result.problem = ResolveProblem::NotFound;
     } else {
         result.address.sin_addr = lookup->address;

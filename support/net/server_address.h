@@ -32,7 +32,9 @@ struct AddressError {
 };
 
 // Blanks around the text are dropped; anything else outside the forms above is refused with
-// its reason. A missing port is defaultPort.
+// its reason. A missing port is defaultPort. The one numeric form is four decimal numbers: other
+// spellings of an address ("0x7f000001", "127.1", "0177.0.0.1") are refused, not taken as names,
+// and so are broadcast, multicast and unspecified addresses.
 std::variant<ServerAddress, AddressError> ParseServerAddress(std::string_view text, std::uint16_t defaultPort);
 
 enum class ResolveProblem { None, NotFound, TimedOut };
@@ -43,7 +45,8 @@ struct Resolved {
 };
 
 // Looks the address up (IPv4) within `deadline`; a numeric one needs no lookup. A lookup that
-// runs past the deadline is left to finish on its own thread and its answer is dropped.
+// runs past the deadline is left to finish on its own thread and its answer is dropped. A name
+// that stands for a broadcast, multicast or unspecified address is NotFound.
 Resolved ResolveServerAddress(const ServerAddress& server, std::chrono::milliseconds deadline);
 
 }  // namespace altavex

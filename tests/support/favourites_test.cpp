@@ -44,7 +44,7 @@ TEST(Favourites, NewestFirstEachServerOnceAtMostSeven) {
 
 TEST(Favourites, DamagedAndRepeatedLinesAreSkipped) {
     const auto list = ValidFavourites({"192.0.2.1", "192.0.2.1:99999", "bad name", "192.0.2.1:27640", "[::1]:5",
-                                       "192.0.2.2:4000"},
+                                       "0x7f.1", "0.0.0.0", "192.0.2.2:4000"},
                                       kDiscovery);
     EXPECT_EQ((std::vector<std::string>{"192.0.2.1", "192.0.2.2:4000"}), Texts(list));
 }
@@ -73,6 +73,11 @@ TEST(Favourites, ABadAddressIsNotWrittenAndSaysWhy) {
     char why[128] = {};
     EXPECT_EQ(KORSUPPORT_PROBLEM_BAD_ADDRESS, DPGetLastListProblem(why, sizeof why));
     EXPECT_STREQ("the port is not a number from 1 to 65535", why);
+    // Another spelling of a numeric address, and an address that is no one machine's.
+    for (const char* refused : {"0x7f000001", "0x7f.1", "255.255.255.255:27640"}) {
+        EXPECT_EQ(0, DPAddFavourite(refused)) << refused;
+        EXPECT_EQ(KORSUPPORT_PROBLEM_BAD_ADDRESS, DPGetLastListProblem(why, sizeof why)) << refused;
+    }
     EXPECT_EQ(0, DPAddFavourite(std::string(300, 'a').c_str()));
     EXPECT_EQ(0, DPAddFavourite(nullptr));
     EXPECT_EQ((std::vector<std::string>{"192.0.2.10"}), ReadNetworkSettings(SupportIniFile()).favourites);

@@ -24,7 +24,12 @@ TEST(ServerAddress, TakesEveryFormWithTheDiscoveryPortAsDefault) {
         {"games.example.org.:65535", "games.example.org", 65535, false},
         {"localhost:1", "localhost", 1, false},
         {"a-b.c1", "a-b.c1", kDiscovery, false},
-        {"0.0.0.0", "0.0.0.0", kDiscovery, true},
+        {"0x7f.example.org", "0x7f.example.org", kDiscovery, false},
+        {"1.2.3.4.xip.example", "1.2.3.4.xip.example", kDiscovery, false},
+        {"a.0xg", "a.0xg", kDiscovery, false},
+        {"1.0.0.0", "1.0.0.0", kDiscovery, true},
+        {"223.255.255.255", "223.255.255.255", kDiscovery, true},
+        {"240.0.0.1", "240.0.0.1", kDiscovery, true},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseServerAddress(c.text, kDiscovery);
@@ -53,6 +58,25 @@ TEST(ServerAddress, RefusesBadFormsWithTheirReason) {
         {"192.0.2", "the IPv4 address is not four numbers from 0 to 255"},
         {"192.0.2.010", "the IPv4 address is not four numbers from 0 to 255"},
         {"1.2.3.4.5", "the IPv4 address is not four numbers from 0 to 255"},
+        // Every spelling of an address but four decimal numbers: the resolver would take these
+        // as addresses, not names.
+        {"0x7f000001", "the IPv4 address is not four numbers from 0 to 255"},
+        {"0X7F000001:4000", "the IPv4 address is not four numbers from 0 to 255"},
+        {"0x7f.1", "the IPv4 address is not four numbers from 0 to 255"},
+        {"0x7f.0.0.1", "the IPv4 address is not four numbers from 0 to 255"},
+        {"127.0.0.0x1", "the IPv4 address is not four numbers from 0 to 255"},
+        {"127.0.0.0x1.", "the IPv4 address is not four numbers from 0 to 255"},
+        {"0x", "the IPv4 address is not four numbers from 0 to 255"},
+        {"127.1", "the IPv4 address is not four numbers from 0 to 255"},
+        {"2130706433", "the IPv4 address is not four numbers from 0 to 255"},
+        {"0177.0.0.1", "the IPv4 address is not four numbers from 0 to 255"},
+        {"127.0.0.1.", "the IPv4 address is not four numbers from 0 to 255"},
+        {"games.example.123", "the IPv4 address is not four numbers from 0 to 255"},
+        {"0.0.0.0", "the address is a broadcast, multicast or unspecified address, not a server's"},
+        {"0.1.2.3:4000", "the address is a broadcast, multicast or unspecified address, not a server's"},
+        {"255.255.255.255", "the address is a broadcast, multicast or unspecified address, not a server's"},
+        {"224.0.0.1", "the address is a broadcast, multicast or unspecified address, not a server's"},
+        {"239.255.255.250:1900", "the address is a broadcast, multicast or unspecified address, not a server's"},
         {"games example", "the address holds a blank, control or non-ASCII character"},
         {"games\x01.org", "the address holds a blank, control or non-ASCII character"},
         {"g\xe9n\xe9ral.fr", "the address holds a blank, control or non-ASCII character"},
@@ -81,6 +105,12 @@ TEST(ServerAddress, NameLongerThanANameServerTakesIsRefused) {
 TEST(ServerAddress, TextLeavesOutTheDefaultPort) {
     EXPECT_EQ("192.0.2.10", (ServerAddress{"192.0.2.10", kDiscovery, true}.Text(kDiscovery)));
     EXPECT_EQ("games.example.org:4000", (ServerAddress{"games.example.org", 4000, false}.Text(kDiscovery)));
+}
+
+TEST(ServerAddress, NoAddressButOneMachineIsResolved) {
+    for (const char* host : {"0.0.0.0", "255.255.255.255", "224.0.0.1"})
+        EXPECT_EQ(ResolveProblem::NotFound, ResolveServerAddress({host, 4000, true}, std::chrono::milliseconds(0)).problem)
+            << host;
 }
 
 // Names are looked up only in the router test, whose namespaces have no name server to reach.
