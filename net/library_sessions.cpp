@@ -115,4 +115,9 @@ std::string LibrarySessions::PublicAddress() {
     return address.data();
 }
 
+std::int32_t LibrarySessions::RouterNotice() {
+    CheckOffLoopThread();
+    return DPGetRouterNotice();
+}
+
 }  // namespace altavex

@@ -25,6 +25,7 @@ public:
     std::int32_t AddFavourite(std::string_view address) override;
     std::int32_t LastProblem() override;
     std::string PublicAddress() override;
+    std::int32_t RouterNotice() override;
     void CancelWait() override;
     std::int32_t BanPlayer(std::int32_t id) override;
 };

@@ -450,12 +450,13 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
         Network::HostOutcome outcome;
         std::int32_t localId = 0;
         std::string publicAddress;
+        std::int32_t routerNotice = 0;
     };
     worker_.Ask<Hosted>(
         [mission = std::string(missionFile), name = state.playerName + "'s game - " + mission.title,
          player = state.playerName](Network& network) {
             const Network::HostOutcome outcome = network.HostSession(mission, name, player);
-            return Hosted{outcome, network.LocalId(), network.PublicAddress()};
+            return Hosted{outcome, network.LocalId(), network.PublicAddress(), network.RouterNotice()};
         },
         [this, serial](Hosted hosted) {
             if (serial != waitSerial_) {
@@ -484,9 +485,11 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
             // Where others can join: the router's outside address, or this network only. A router
             // that answers late is heard at a later player-list refresh.
             publicAnnounced_ = !hosted.publicAddress.empty();
-            AddChatLine(publicAnnounced_ ? view_.Text(lobby_text::kJoinAtAddress) + hosted.publicAddress
-                                         : view_.Text(lobby_text::kLocalOnly),
-                        kLightGrey);
+            routerNotice_ = KORSUPPORT_ROUTER_FINE;
+            if (!TellRouterNotice(hosted.routerNotice))
+                AddChatLine(publicAnnounced_ ? view_.Text(lobby_text::kJoinAtAddress) + hosted.publicAddress
+                                             : view_.Text(lobby_text::kLocalOnly),
+                            kLightGrey);
         });
     return std::nullopt;
 }
@@ -672,6 +675,19 @@ void Lobby::SetPlayerName(std::string_view typed) {
 
 // ---- the player list ----
 
+bool Lobby::TellRouterNotice(std::int32_t notice) {
+    if (notice == routerNotice_ || notice == KORSUPPORT_ROUTER_FINE) return false;
+    routerNotice_ = notice;
+    if (notice == KORSUPPORT_ROUTER_BEHIND_ANOTHER) {
+        AddChatLine(view_.Text(lobby_text::kBehindAnotherRouter), kLightGrey);
+    } else if (notice == KORSUPPORT_ROUTER_FORWARDING_LOST) {
+        AddChatLine(view_.Text(lobby_text::kForwardingLost), kLightGrey);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void Lobby::RefreshLobbyPlayers() {
     if (state.phase == LobbyPhase::Reconnecting) return TryReconnect();
     if (state.network == 0 || listingPlayers_) return;
@@ -679,13 +695,16 @@ void Lobby::RefreshLobbyPlayers() {
     struct Listed {
         std::vector<std::pair<std::string, std::int32_t>> players;
         std::string publicAddress;
+        std::int32_t routerNotice = 0;
     };
-    const bool askAddress = state.host == -1 && !publicAnnounced_;
+    const bool hosting = state.host == -1;
+    const bool askAddress = hosting && !publicAnnounced_;
     worker_.Ask<Listed>(
-        [askAddress](Network& network) {
+        [askAddress, hosting](Network& network) {
             network.RefreshPlayerList();
             Listed listed;
             if (askAddress) listed.publicAddress = network.PublicAddress();
+            if (hosting) listed.routerNotice = network.RouterNotice();
             for (std::size_t i = 0; i < static_cast<std::size_t>(network.playerCount); ++i)
                 listed.players.emplace_back(network.playerNames[i], network.PlayerId(i));
             return listed;
@@ -697,6 +716,7 @@ void Lobby::RefreshLobbyPlayers() {
                 publicAnnounced_ = true;
                 AddChatLine(view_.Text(lobby_text::kJoinAtAddress) + listed.publicAddress, kLightGrey);
             }
+            TellRouterNotice(listed.routerNotice);
             if (listed.players.empty()) {
                 ClearPlayerRows();
                 view_.PlayersCleared();

@@ -60,6 +60,7 @@ inline constexpr int kNameNotFound = 432, kServerSilent = 433, kJoinAtAddress = 
 inline constexpr int kNoDirectory = 436;
 inline constexpr int kRefusedKicked = 437, kOnePlayerAway = 438, kPlayersAway = 439;
 inline constexpr int kReconnecting = 440, kReconnected = 441, kNotReconnected = 442, kPlayerBack = 443;
+inline constexpr int kBehindAnotherRouter = 456, kForwardingLost = 457;
 }  // namespace lobby_text
 
 // The seven chat lines, oldest at the top; a long text fills several lines of 63 characters.
@@ -268,6 +269,8 @@ public:
 
     // The player-list refresh of every second, inside a session only.
     void RefreshLobbyPlayers();
+    // Tells the host what changed about its router; true when a line was added.
+    bool TellRouterNotice(std::int32_t notice);
     // Empties the rows' names and colours; identifiers and nations stay. Choices heard from
     // players not yet listed are forgotten.
     void ClearPlayerRows();
@@ -373,6 +376,7 @@ private:
     std::int32_t hostId_ = 0;
     bool serverOpen_ = false;       // the open provider is a favourite server
     bool publicAnnounced_ = false;  // the address players outside type was told
+    std::int32_t routerNotice_ = 0;  // the last KORSUPPORT_ROUTER_* told while hosting
     // Serials of the waits: an answer whose serial is no longer current is dropped. The session
     // serial changes whenever a session is left, so that a message read for an old session is
     // not acted on in the next.

@@ -66,6 +66,7 @@ public:
     std::int32_t AddFavourite(std::string_view address) { return calls_.AddFavourite(address); }
     std::int32_t LastProblem() { return calls_.LastProblem(); }
     std::string PublicAddress() { return calls_.PublicAddress(); }
+    std::int32_t RouterNotice() { return calls_.RouterNotice(); }
     std::int32_t BanPlayer(std::int32_t id) { return calls_.BanPlayer(id); }
     void ShutdownNetwork();
 

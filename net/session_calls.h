@@ -53,6 +53,9 @@ public:
     // While the home router forwards this host's ports, the address players outside type
     // ("a.b.c.d:port"); empty otherwise.
     virtual std::string PublicAddress() { return {}; }
+    // While hosting, what the player should know about the home router: a KORSUPPORT_ROUTER_*
+    // value of support/korsupport.h.
+    virtual std::int32_t RouterNotice() { return 0; }
     // Gives up a JoinSession waiting on another thread; never waits itself, so any thread may
     // call it.
     virtual void CancelWait() {}

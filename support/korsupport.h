@@ -216,6 +216,13 @@ KORSUPPORT_API int32_t DPGetLastListProblem(char* text, int32_t size);
  * "a.b.c.d:port" (the router's outside address and discovery port, what a player outside types);
  * else 0 and an empty text. */
 KORSUPPORT_API int32_t DPGetPublicAddress(char* address, int32_t size);
+/* While this machine hosts a session, what the player should know about the home router:
+ * 0 nothing, 1 it is behind another router (its outside address is not public, so none is given
+ * out), 2 it stopped forwarding the ports (renewals were refused until the lease ran out). */
+#define KORSUPPORT_ROUTER_FINE 0
+#define KORSUPPORT_ROUTER_BEHIND_ANOTHER 1
+#define KORSUPPORT_ROUTER_FORWARDING_LOST 2
+KORSUPPORT_API int32_t DPGetRouterNotice(void);
 /* A 32-bit value as 4 bytes, little-endian, and back. */
 KORSUPPORT_API void LongToBytes(unsigned char* bytes, int32_t value);
 KORSUPPORT_API int32_t BytesToLong(const unsigned char* bytes);

@@ -164,6 +164,18 @@ int32_t DPGetPublicAddress(char* address, int32_t size) {
     return 1;
 }
 
+int32_t DPGetRouterNotice(void) {
+    switch (Engine().HostRouterNotice()) {
+        case altavex::RouterNotice::None:
+            break;
+        case altavex::RouterNotice::BehindAnotherRouter:
+            return KORSUPPORT_ROUTER_BEHIND_ANOTHER;
+        case altavex::RouterNotice::ForwardingLost:
+            return KORSUPPORT_ROUTER_FORWARDING_LOST;
+    }
+    return KORSUPPORT_ROUTER_FINE;
+}
+
 void LongToBytes(unsigned char* bytes, int32_t value) {
     if (bytes != nullptr) altavex::PutInt32(std::span<uint8_t>(bytes, 4), 0, value);
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/net/ipv4_ranges.h"
+
 namespace altavex {
 namespace {
 
@@ -37,20 +39,32 @@ PortMappingMachine::Clock::time_point PortMappingMachine::Fail(std::string probl
     return Clock::time_point::max();
 }
 
+MapResult PortMappingMachine::MapOne(const Mapping& mapping, std::uint16_t wanted) {
+    MapResult result = chosen_->Map(mapping.internalPort, wanted, permanent_ ? 0 : request_.leaseSeconds);
+    if (result.outcome == MapOutcome::PermanentOnly && !permanent_) {
+        // Asked again, and every port from now on, with the one lease such a router takes.
+        permanent_ = true;
+        result = chosen_->Map(mapping.internalPort, wanted, 0);
+    }
+    return result;
+}
+
 bool PortMappingMachine::MapAll(bool renew, int& leaseSeconds) {
-    leaseSeconds = request_.leaseSeconds;
+    leaseSeconds = 0;
     for (Mapping& mapping : mappings_) {
         bool granted = false;
         for (int attempt = 0; attempt < kPortAttempts && !granted; ++attempt) {
             // A renewal asks for the port it has; a first request walks the candidates.
             const std::uint16_t wanted = renew ? mapping.externalPort : CandidatePort(mapping.internalPort, attempt);
-            const MapResult result = chosen_->Map(mapping.internalPort, wanted, request_.leaseSeconds);
+            const MapResult result = MapOne(mapping, wanted);
             if (result.outcome == MapOutcome::Granted && result.externalPort != 0) {
                 mapping.externalPort = result.externalPort;
                 mapping.granted = true;
                 granted = true;
-                if (result.leaseSeconds > 0) leaseSeconds = std::min(leaseSeconds, result.leaseSeconds);
-            } else if (result.outcome == MapOutcome::Failed || renew) {
+                // The shortest lease granted is the one renewed; 0 is a mapping without end.
+                if (result.leaseSeconds > 0)
+                    leaseSeconds = leaseSeconds == 0 ? result.leaseSeconds : std::min(leaseSeconds, result.leaseSeconds);
+            } else if (result.outcome != MapOutcome::Taken || renew) {
                 break;
             }
         }
@@ -60,6 +74,29 @@ bool PortMappingMachine::MapAll(bool renew, int& leaseSeconds) {
         }
     }
     return true;
+}
+
+PortMappingMachine::Clock::time_point PortMappingMachine::Granted(Clock::time_point now, int leaseSeconds) {
+    state_ = State::Mapped;
+    renewalRetry_ = kFirstRenewalRetry;
+    // A permanent mapping stands until it is removed.
+    if (leaseSeconds == 0) return Clock::time_point::max();
+    leaseEnd_ = now + std::chrono::seconds(leaseSeconds);
+    // Renewed at half the lease: a refused or late renewal still has the other half to be retried in.
+    return now + std::chrono::seconds(std::max(leaseSeconds / 2, 1));
+}
+
+PortMappingMachine::Clock::time_point PortMappingMachine::RenewalRefused(Clock::time_point now) {
+    // A router that is busy, restarting or briefly unreachable must not end the forwarding while
+    // the lease still runs: the ports stay published and the renewal is asked again.
+    if (now >= leaseEnd_) {
+        notice_ = RouterNotice::ForwardingLost;
+        return Fail(problem_ + " until the lease ran out");
+    }
+    state_ = State::Renew;
+    const auto next = std::min(now + renewalRetry_, leaseEnd_);
+    renewalRetry_ *= 2;
+    return next;
 }
 
 void PortMappingMachine::UnmapAll() {
@@ -87,19 +124,18 @@ PortMappingMachine::Clock::time_point PortMappingMachine::Advance(Clock::time_po
             if (!address || inet_pton(AF_INET, address->c_str(), &parsed) != 1 || parsed.s_addr == 0)
                 return Fail("the router gave no outside address");
             externalAddress_ = *address;
+            externalIsPublic_ = IsPublicUnicast(ntohl(parsed.s_addr));
+            if (!externalIsPublic_) notice_ = RouterNotice::BehindAnotherRouter;
             int lease = 0;
             if (!MapAll(false, lease)) return Fail(problem_);
-            state_ = State::Mapped;
-            // Renewed at half the lease: a lost or late renewal still has the other half.
-            return now + std::chrono::seconds(std::max(lease / 2, 1));
+            return Granted(now, lease);
         }
         case State::Mapped:
         case State::Renew: {
             state_ = State::Renew;
             int lease = 0;
-            if (!MapAll(true, lease)) return Fail(problem_);
-            state_ = State::Mapped;
-            return now + std::chrono::seconds(std::max(lease / 2, 1));
+            if (!MapAll(true, lease)) return RenewalRefused(now);
+            return Granted(now, lease);
         }
         case State::Unmap:
             UnmapAll();
@@ -113,7 +149,7 @@ PortMappingMachine::Clock::time_point PortMappingMachine::Advance(Clock::time_po
 }
 
 std::optional<PublicEndpoint> PortMappingMachine::Public() const {
-    if (state_ != State::Mapped && state_ != State::Renew) return std::nullopt;
+    if ((state_ != State::Mapped && state_ != State::Renew) || !externalIsPublic_) return std::nullopt;
     PublicEndpoint endpoint{externalAddress_, mappings_.front().externalPort, mappings_.back().externalPort};
     return endpoint;
 }
@@ -136,6 +172,13 @@ void PortMapping::Run() {
         const auto state = machine_.state();
         std::unique_lock lock(mutex_);
         public_ = machine_.Public();
+        if (machine_.notice() != notice_) {
+            notice_ = machine_.notice();
+            if (notice_ == RouterNotice::BehindAnotherRouter)
+                std::fprintf(stderr, "korsupport: the router's outside address is not public: it is behind another router\n");
+            else if (notice_ == RouterNotice::ForwardingLost)
+                std::fprintf(stderr, "korsupport: the router no longer forwards the ports: %s\n", machine_.problem().c_str());
+        }
         if (state == PortMappingMachine::State::Mapped || state == PortMappingMachine::State::Failed) {
             if (!settled_ && state == PortMappingMachine::State::Failed)
                 std::fprintf(stderr, "korsupport: the router opened no port: %s\n", machine_.problem().c_str());
@@ -161,6 +204,11 @@ bool PortMapping::WaitSettled(std::chrono::milliseconds wait) {
 std::optional<PublicEndpoint> PortMapping::Public() const {
     std::lock_guard lock(mutex_);
     return public_;
+}
+
+RouterNotice PortMapping::Notice() const {
+    std::lock_guard lock(mutex_);
+    return notice_;
 }
 
 std::vector<LocalNetwork> LocalNetworks() {

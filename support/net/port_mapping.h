@@ -1,12 +1,18 @@
 // Forwarding of a hosted session's ports by the home router: UPnP IGD first, then NAT-PMP when no
 // IGD answers in time. The discovery port and the game port (UDP) are mapped to this machine for
-// a lease that is renewed at half its time, and removed when the session ends.
+// a lease that is renewed at half its time, and removed when the session ends. A router that
+// takes only permanent leases gets a lease of 0, which needs no renewal.
 //
 // PortMappingMachine is the state machine, driven by Advance(now) so that tests step its time;
 // PortMapping runs one on a thread of its own that sleeps until the next renewal.
 //
 //   discover -> map -> mapped -> renew -> mapped ...        (stop) -> unmap -> closed
-//   discover, map or renew that gets no mapping -> failed (what was granted is removed)
+//   renew refused -> renew again after 15 s, 30 s, 60 s ... until the lease has run out -> failed
+//   discover or map that gets no mapping -> failed (what was granted is removed)
+//
+// A router whose own outside address is not a public one sits behind another router: its ports
+// are still mapped (the router in front may forward to it), but that address is never given out
+// as where players outside reach the game.
 #pragma once
 
 #include <netinet/in.h>
@@ -23,7 +29,8 @@
 
 namespace altavex {
 
-enum class MapOutcome { Granted, Taken, Failed };
+// PermanentOnly: the router takes only a lease of 0, "no end" (UPnP's OnlyPermanentLeasesSupported).
+enum class MapOutcome { Granted, Taken, PermanentOnly, Failed };
 
 struct MapResult {
     MapOutcome outcome = MapOutcome::Failed;
@@ -56,6 +63,13 @@ struct MappingRequest {
     int leaseSeconds = 3600;
 };
 
+// What the player is told about the router beyond the public address.
+enum class RouterNotice {
+    None,
+    BehindAnotherRouter,  // its outside address is private, shared or otherwise not public
+    ForwardingLost,       // renewals failed until the lease ran out: the ports are no longer forwarded
+};
+
 struct PublicEndpoint {
     std::string address;  // the router's outside address
     std::uint16_t discoveryPort = 0;
@@ -73,6 +87,8 @@ public:
     static constexpr std::chrono::milliseconds kDiscoverWait{2000};
     // How many external ports are asked for one internal port before giving up.
     static constexpr int kPortAttempts = 8;
+    // The wait after the first refused renewal; it doubles after each further one.
+    static constexpr std::chrono::seconds kFirstRenewalRetry{15};
 
     PortMappingMachine(std::vector<std::unique_ptr<MappingBackend>> backends, MappingRequest request);
 
@@ -83,7 +99,10 @@ public:
     void Stop() { stopping_ = true; }
 
     State state() const { return state_; }
+    // The router's outside address and the forwarded ports, while they are mapped and that address
+    // is public.
     std::optional<PublicEndpoint> Public() const;
+    RouterNotice notice() const { return notice_; }
     const std::string& problem() const { return problem_; }
     // The backend in use, or nothing before one answered.
     const char* protocol() const { return chosen_ != nullptr ? chosen_->Name() : nullptr; }
@@ -96,8 +115,13 @@ private:
     };
 
     Clock::time_point Fail(std::string problem);
-    // Asks for every mapping; on `renew`, the ports already granted and no others.
+    // Asks for every mapping; on `renew`, the ports already granted and no others. Gives the
+    // lease granted, 0 for permanent mappings.
     bool MapAll(bool renew, int& leaseSeconds);
+    MapResult MapOne(const Mapping& mapping, std::uint16_t wanted);
+    // After mapping at `now`: the lease's end and the time of its renewal.
+    Clock::time_point Granted(Clock::time_point now, int leaseSeconds);
+    Clock::time_point RenewalRefused(Clock::time_point now);
     void UnmapAll();
 
     std::vector<std::unique_ptr<MappingBackend>> backends_;
@@ -107,6 +131,11 @@ private:
     bool stopping_ = false;
     std::vector<Mapping> mappings_;
     std::string externalAddress_;
+    bool externalIsPublic_ = false;
+    bool permanent_ = false;  // the router takes only leases of 0
+    Clock::time_point leaseEnd_{};
+    std::chrono::seconds renewalRetry_{kFirstRenewalRetry};
+    RouterNotice notice_ = RouterNotice::None;
     std::string problem_;
 };
 
@@ -122,6 +151,7 @@ public:
     bool WaitSettled(std::chrono::milliseconds wait);
     // The outside address and ports while the mapping is in place.
     std::optional<PublicEndpoint> Public() const;
+    RouterNotice Notice() const;
 
 private:
     void Run();
@@ -132,6 +162,7 @@ private:
     bool stop_ = false;
     bool settled_ = false;
     std::optional<PublicEndpoint> public_;
+    RouterNotice notice_ = RouterNotice::None;
     std::thread thread_;
 };
 

@@ -18,7 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kDescription = "Altavex session";
-constexpr int kUpnpConflict = 718;  // ConflictInMappingEntry: another machine has the port
+constexpr int kUpnpConflict = 718;        // ConflictInMappingEntry: another machine has the port
+constexpr int kUpnpPermanentOnly = 725;   // OnlyPermanentLeasesSupported: only a lease of 0 is taken
 constexpr auto kNatPmpAnswerWait = std::chrono::milliseconds(1000);
 
 // The host of "http://host:port/path", as an IPv4 address in network order.
@@ -106,6 +107,7 @@ public:
             upnp_->AddPortMapping(urls_.controlURL, data_.first.servicetype, external.c_str(), internal.c_str(),
                                   lanAddress_.c_str(), kDescription, "UDP", nullptr, lease.c_str());
         if (result == UPNPCOMMAND_SUCCESS) return {MapOutcome::Granted, externalPort, leaseSeconds};
+        if (result == kUpnpPermanentOnly) return {MapOutcome::PermanentOnly, 0, 0};
         return {result == kUpnpConflict ? MapOutcome::Taken : MapOutcome::Failed, 0, 0};
     }
 
@@ -161,9 +163,14 @@ public:
         if (!Answer(kNatPmpAnswerWait, response) || response.type != NATPMP_RESPTYPE_UDPPORTMAPPING ||
             response.pnu.newportmapping.privateport != internalPort)
             return {};
+        // A lifetime of 0 is how NAT-PMP says a mapping is gone, not granted for ever.
+        if (response.pnu.newportmapping.lifetime == 0) return {};
         // The router picks another external port by itself when the asked one is taken.
+        // A lifetime longer than asked is renewed as if it were the one asked (and never read as
+        // a negative number).
         return {MapOutcome::Granted, response.pnu.newportmapping.mappedpublicport,
-                static_cast<int>(response.pnu.newportmapping.lifetime)};
+                static_cast<int>(std::min<std::uint32_t>(response.pnu.newportmapping.lifetime,
+                                                         static_cast<std::uint32_t>(leaseSeconds)))};
     }
 
     void Unmap(std::uint16_t internalPort, std::uint16_t /*externalPort*/) override {

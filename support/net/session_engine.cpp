@@ -549,6 +549,12 @@ std::optional<PublicEndpoint> SessionEngine::PublicAddress() const {
     return mapping_->Public();
 }
 
+RouterNotice SessionEngine::HostRouterNotice() const {
+    std::lock_guard lock(mutex_);
+    if (mapping_ == nullptr || role_ != Role::Host) return RouterNotice::None;
+    return mapping_->Notice();
+}
+
 ListProblem SessionEngine::LastProblem(std::string& text) const {
     std::lock_guard lock(mutex_);
     text = lastProblemText_;

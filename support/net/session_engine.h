@@ -95,6 +95,8 @@ public:
 
     // The router's outside address and ports while a hosted session's ports are forwarded.
     std::optional<PublicEndpoint> PublicAddress() const;
+    // What the player should know about the hosted session's router beyond its address.
+    RouterNotice HostRouterNotice() const;
     // Why the last listing found nothing (None when it found sessions), with a text in English.
     ListProblem LastProblem(std::string& text) const;
     std::string LastProblemText() const;

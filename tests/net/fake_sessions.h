@@ -29,6 +29,7 @@ public:
     std::int32_t createResult = 1;
     std::int32_t problem = 0;          // what LastProblem says
     std::string publicAddress;         // what PublicAddress says
+    std::int32_t routerNotice = 0;     // what RouterNotice says
     std::vector<std::string> favourites;  // the addresses kept, newest first
     int closes = 0;
     std::vector<std::int32_t> banned;  // the identifiers BanPlayer was given
@@ -97,6 +98,7 @@ public:
     }
     std::int32_t LastProblem() override { return problem; }
     std::string PublicAddress() override { return publicAddress; }
+    std::int32_t RouterNotice() override { return routerNotice; }
     std::int32_t BanPlayer(std::int32_t id) override {
         banned.push_back(id);
         return 1;

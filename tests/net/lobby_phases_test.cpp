@@ -3,6 +3,8 @@
 // late, hosting that fails, and the session-ending messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/number_text.h"
 #include "browsing_lobby.h"
 #include "support/korsupport.h"
@@ -319,6 +321,33 @@ TEST_F(LobbyPhaseTest, TheHostIsToldWhereOthersCanJoin) {
     lobby.HostGame("duel.msn", Duel());
     worker.RunAll();
     EXPECT_EQ("T434203.0.113.1:27640", LastLine());
+}
+
+TEST_F(LobbyPhaseTest, TheHostIsToldOnceOfARouterBehindAnotherOrOneThatStopsForwarding) {
+    auto told = [&](const std::string& line) {
+        const auto& lines = lobby.chat.lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const auto& shown) { return shown.text == line; });
+    };
+    auto refresh = [&] {
+        lobby.RefreshLobbyPlayers();
+        worker.RunAll();
+    };
+    calls.routerNotice = KORSUPPORT_ROUTER_BEHIND_ANOTHER;
+    lobby.HostGame("duel.msn", Duel());
+    worker.RunAll();
+    EXPECT_EQ("T456", LastLine());  // in place of "the router opened no port"
+    EXPECT_EQ(0, told("T435"));
+    calls.players = {Bytes(kPlayerInfoSize, 0)};
+    refresh();
+    refresh();
+    EXPECT_EQ(1, told("T456"));
+
+    // A forwarding given up while the game is open is told at the next refresh, once.
+    calls.routerNotice = KORSUPPORT_ROUTER_FORWARDING_LOST;
+    refresh();
+    EXPECT_EQ("T457", LastLine());
+    refresh();
+    EXPECT_EQ(1, told("T457"));
 }
 
 }  // namespace

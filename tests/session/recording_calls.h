@@ -51,6 +51,7 @@ public:
     std::int32_t AddFavourite(std::string_view address) override { return target_.AddFavourite(address); }
     std::int32_t LastProblem() override { return target_.LastProblem(); }
     std::string PublicAddress() override { return target_.PublicAddress(); }
+    std::int32_t RouterNotice() override { return target_.RouterNotice(); }
 
     // From now on the lobby reads nothing; what arrives is kept, in order.
     void Hold() { holding_ = true; }

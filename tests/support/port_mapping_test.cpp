@@ -21,6 +21,8 @@ struct FakeRouter {
     std::map<std::uint16_t, std::uint16_t> forwarded;  // external -> internal
     int grantedLease = 0;                              // 0: the lease asked for
     bool refuseAll = false;
+    bool permanentOnly = false;  // takes only leases of 0, as UPnP's error 725 says
+    std::vector<int> leasesAsked;
     int mapCalls = 0;
 };
 
@@ -32,7 +34,9 @@ public:
     std::optional<std::string> ExternalAddress() override { return router_.externalAddress; }
     MapResult Map(std::uint16_t internalPort, std::uint16_t externalPort, int leaseSeconds) override {
         ++router_.mapCalls;
+        router_.leasesAsked.push_back(leaseSeconds);
         if (router_.refuseAll) return {MapOutcome::Failed, 0, 0};
+        if (router_.permanentOnly && leaseSeconds != 0) return {MapOutcome::PermanentOnly, 0, 0};
         if (router_.takenByOthers.contains(externalPort)) return {MapOutcome::Taken, 0, 0};
         router_.forwarded[externalPort] = internalPort;
         return {MapOutcome::Granted, externalPort, router_.grantedLease > 0 ? router_.grantedLease : leaseSeconds};
@@ -115,16 +119,8 @@ TEST(PortMappingMachine, NatPmpWhenNoIgdAnswersAndFailedWhenNeither) {
     EXPECT_FALSE(silent.Public());
 }
 
-TEST(PortMappingMachine, AFailedRenewalOrHalfMappingLeavesNothingForwarded) {
-    FakeRouter upnp;
+TEST(PortMappingMachine, AHalfMappingOrNoOutsideAddressLeavesNothingForwarded) {
     FakeRouter natpmp;
-    PortMappingMachine machine(Backends(upnp, natpmp), kRequest);
-    const auto renewal = machine.Advance(machine.Advance({}));
-    upnp.refuseAll = true;
-    machine.Advance(renewal);
-    EXPECT_EQ(State::Failed, machine.state());
-    EXPECT_FALSE(machine.Public());
-
     // Every candidate for the game port is taken: the granted discovery port is given back.
     FakeRouter crowded;
     for (int attempt = 0; attempt < PortMappingMachine::kPortAttempts; ++attempt)
@@ -142,6 +138,93 @@ TEST(PortMappingMachine, AFailedRenewalOrHalfMappingLeavesNothingForwarded) {
     blank.Advance(blank.Advance({}));
     EXPECT_EQ(State::Failed, blank.state());
     EXPECT_TRUE(nameless.forwarded.empty());
+}
+
+TEST(PortMappingMachine, ARefusedRenewalIsAskedAgainWithBackOffUntilTheLeaseRunsOut) {
+    FakeRouter upnp;
+    FakeRouter natpmp;
+    PortMappingMachine machine(Backends(upnp, natpmp), kRequest);
+    const Clock::time_point start{};
+    auto next = machine.Advance(machine.Advance(start));
+    ASSERT_EQ(start + 1800s, next);
+
+    // A router busy for a while: the ports stay forwarded and published while the lease runs.
+    upnp.refuseAll = true;
+    std::vector<Clock::duration> retries;
+    while (machine.state() != State::Failed) {
+        const auto now = next;
+        next = machine.Advance(now);
+        if (machine.state() == State::Failed) break;
+        EXPECT_EQ(State::Renew, machine.state());
+        EXPECT_TRUE(machine.Public());
+        EXPECT_EQ(2u, upnp.forwarded.size());
+        retries.push_back(next - now);
+        ASSERT_LT(retries.size(), 20u) << "renewals never given up";
+    }
+    EXPECT_EQ((std::vector<Clock::duration>{15s, 30s, 60s, 120s, 240s, 480s, 855s}), retries);
+    EXPECT_EQ(RouterNotice::ForwardingLost, machine.notice());
+    EXPECT_EQ("the router refused to forward port 27640 until the lease ran out", machine.problem());
+    EXPECT_FALSE(machine.Public());
+    EXPECT_TRUE(upnp.forwarded.empty());
+    EXPECT_EQ(Clock::time_point::max(), next);
+
+    // A router that answers again within the lease keeps the forwarding, and a later refusal
+    // starts the back-off anew.
+    FakeRouter flaky;
+    PortMappingMachine kept(Backends(flaky, natpmp), kRequest);
+    next = kept.Advance(kept.Advance(start));
+    flaky.refuseAll = true;
+    next = kept.Advance(kept.Advance(next));
+    flaky.refuseAll = false;
+    const auto renewed = next;
+    next = kept.Advance(renewed);
+    EXPECT_EQ(State::Mapped, kept.state());
+    EXPECT_EQ(renewed + 1800s, next);
+    EXPECT_EQ(RouterNotice::None, kept.notice());
+    flaky.refuseAll = true;
+    EXPECT_EQ(next + 15s, kept.Advance(next));
+}
+
+TEST(PortMappingMachine, ARouterOfPermanentLeasesOnlyGetsLeasesOfZeroAndNoRenewal) {
+    FakeRouter upnp;
+    upnp.permanentOnly = true;
+    FakeRouter natpmp;
+    PortMappingMachine machine(Backends(upnp, natpmp), kRequest);
+    EXPECT_EQ(Clock::time_point::max(), machine.Advance(machine.Advance({})));
+    ASSERT_EQ(State::Mapped, machine.state());
+    EXPECT_EQ("203.0.113.1:27640", machine.Public()->Text());
+    EXPECT_EQ((std::map<std::uint16_t, std::uint16_t>{{27640, 27640}, {27641, 27641}}), upnp.forwarded);
+    // Refused once with a lease, then only ever asked with 0.
+    EXPECT_EQ((std::vector<int>{3600, 0, 0}), upnp.leasesAsked);
+
+    machine.Stop();
+    machine.Advance({});
+    EXPECT_EQ(State::Closed, machine.state());
+    EXPECT_TRUE(upnp.forwarded.empty());
+}
+
+TEST(PortMappingMachine, ARouterWithAnOutsideAddressThatIsNotPublicIsBehindAnotherRouter) {
+    const std::pair<const char*, bool> cases[] = {
+        {"10.0.0.2", false},      {"172.16.5.1", false},     {"172.31.255.255", false}, {"192.168.1.2", false},
+        {"100.64.0.1", false},    {"100.127.255.254", false}, {"127.0.0.1", false},     {"169.254.1.1", false},
+        {"192.0.0.9", false},     {"198.18.0.1", false},     {"240.0.0.1", false},      {"224.0.0.1", false},
+        {"255.255.255.255", false},
+        // The documentation ranges stand for the internet in the tests' topologies.
+        {"203.0.113.1", true},    {"198.51.100.7", true},    {"192.0.2.1", true},       {"8.8.8.8", true},
+        {"172.32.0.1", true},     {"100.128.0.1", true},     {"11.0.0.1", true},        {"192.169.0.1", true},
+    };
+    for (const auto& [outside, isPublic] : cases) {
+        FakeRouter upnp;
+        upnp.externalAddress = outside;
+        FakeRouter natpmp;
+        PortMappingMachine machine(Backends(upnp, natpmp), kRequest);
+        machine.Advance(machine.Advance({}));
+        // The ports are forwarded either way: the router in front may forward to this one.
+        EXPECT_EQ(State::Mapped, machine.state()) << outside;
+        EXPECT_EQ(2u, upnp.forwarded.size()) << outside;
+        EXPECT_EQ(isPublic, machine.Public().has_value()) << outside;
+        EXPECT_EQ(isPublic ? RouterNotice::None : RouterNotice::BehindAnotherRouter, machine.notice()) << outside;
+    }
 }
 
 TEST(PortMapping, TheThreadSettlesAndRemovesTheMappingWhenDestroyed) {
