@@ -126,13 +126,14 @@ Figures List(SessionEngine& engine) {
 
 int main() {
     mosquitto_lib_init();
-    // The shipped configuration without its ACL, so that one client may publish every listing.
+    // The shipped configuration without its ACL and its guard, so that one client may publish every
+    // listing.
     const auto folder = std::filesystem::temp_directory_path() / ("altavex-directory-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::ifstream shipped(std::string(ALTAVEX_DIRECTORY_CONFIG) + "/mosquitto.conf");
     std::ostringstream config;
     for (std::string line; std::getline(shipped, line);)
-        if (line.rfind("acl_file", 0) != 0) config << line << '\n';
+        if (line.rfind("acl_file", 0) != 0 && line.rfind("plugin", 0) != 0) config << line << '\n';
     std::ofstream(folder / "bench.conf") << config.str() << "user root\n";
 
     const pid_t broker = fork();

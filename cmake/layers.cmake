@@ -11,8 +11,10 @@
 #   base/         files, names, text, numbers and time: no SDL at all
 #   support/      the support library (its public header support/korsupport.h) and its parts
 #   game/, tools/*, bench/   the stand-in game, the generators and converters, the benchmarks
+#   broker_plugin/  the directory broker's plugin, loaded by mosquitto: the listing identity only
 set(ALTAVEX_LAYERS base support support/core support/net support/records platform run ui dialogs net movies
-    screens screens/lobby app game tools/artgen tools/dataconv tools/moviegen bench)
+    screens screens/lobby app game tools/artgen tools/dataconv tools/moviegen bench
+    broker_plugin)
 
 set(ALTAVEX_USES_base "")
 set(ALTAVEX_USES_support base support/core support/net support/records)
@@ -36,6 +38,7 @@ set(ALTAVEX_USES_tools/artgen screens dialogs ui platform base run)
 set(ALTAVEX_USES_tools/dataconv base)
 set(ALTAVEX_USES_tools/moviegen tools/artgen base)
 set(ALTAVEX_USES_bench movies platform base support support/net support/records)
+set(ALTAVEX_USES_broker_plugin support/net)
 
 # Checks the includes of `layer` (a folder) before `target` is compiled; a folder that several
 # targets are built from is checked once, before any of them.

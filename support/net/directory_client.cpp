@@ -1,10 +1,12 @@
 #include "support/net/directory_client.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
 #include "support/net/mosquitto_library.h"
+#include "support/net/system_random.h"
 
 namespace altavex {
 
@@ -26,10 +28,29 @@ std::optional<BrokerAddress> ParseBroker(std::string_view text, bool tls) {
     return broker;
 }
 
-std::string RandomClientId(std::mt19937_64& random) {
-    char id[24];
-    std::snprintf(id, sizeof id, "avx%016llx", static_cast<unsigned long long>(random()));
-    return id;
+std::optional<ListingCredentials> NewListingCredentials(std::string& problem) {
+    const MosquittoLibrary* mosquitto = Mosquitto(&problem);
+    if (mosquitto == nullptr) return std::nullopt;
+    std::array<std::uint8_t, kListingSecretBytes> secret{};
+    FillSystemRandom(secret);
+    ListingCredentials credentials;
+    credentials.password = HexDigits(secret.data(), secret.size());
+    Sha256Digest digest{};
+    unsigned int size = 0;
+    if (mosquitto->digest(credentials.password.data(), credentials.password.size(), digest.data(), &size,
+                          mosquitto->sha256(), nullptr) != 1 ||
+        size != digest.size()) {
+        problem = "the listing's client id cannot be made";
+        return std::nullopt;
+    }
+    credentials.clientId = ListingClientIdOf(digest);
+    return credentials;
+}
+
+std::string NewListerClientId() {
+    std::array<std::uint8_t, kListingIdDigits / 2> random{};
+    FillSystemRandom(random);
+    return "avr" + HexDigits(random.data(), random.size());
 }
 
 std::string SessionsTopic(std::string_view clientId) {
@@ -37,7 +58,7 @@ std::string SessionsTopic(std::string_view clientId) {
 }
 
 struct mosquitto* NewBrokerClient(const DirectorySettings& settings, const std::string& clientId, void* user,
-                                  std::string& problem) {
+                                  std::string& problem, const ListingCredentials* host) {
     const MosquittoLibrary* mosquitto = Mosquitto(&problem);
     if (mosquitto == nullptr) return nullptr;
     struct mosquitto* client = mosquitto->create(clientId.c_str(), true, user);
@@ -46,7 +67,15 @@ struct mosquitto* NewBrokerClient(const DirectorySettings& settings, const std::
         return nullptr;
     }
     mosquitto->int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    if (!settings.username.empty() &&
+    if (host != nullptr) {
+        // MQTT 3.1.1 sends a password only with a username.
+        const std::string username = settings.username.empty() ? "host" : settings.username;
+        if (mosquitto->username_pw_set(client, username.c_str(), host->password.c_str()) != MOSQ_ERR_SUCCESS) {
+            problem = "the broker login cannot be set";
+            mosquitto->destroy(client);
+            return nullptr;
+        }
+    } else if (!settings.username.empty() &&
         mosquitto->username_pw_set(client, settings.username.c_str(),
                                   settings.password.empty() ? nullptr : settings.password.c_str()) != MOSQ_ERR_SUCCESS) {
         problem = "the broker login cannot be set";

@@ -6,15 +6,15 @@
 #include <mosquitto.h>
 
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "support/net/directory_settings.h"
+#include "support/net/listing_identity.h"
 
 namespace altavex {
 
-inline constexpr std::string_view kSessionsTopicPrefix = "altavex/v1/sessions/";
+inline constexpr std::string_view kSessionsTopicPrefix = kListingsTopicPrefix;
 inline constexpr const char* kSessionsFilter = "altavex/v1/sessions/+";
 // Keepalive of both clients, seconds: a vanished host's will goes out about 1.5 times this late.
 inline constexpr int kBrokerKeepalive = 10;
@@ -27,14 +27,22 @@ struct BrokerAddress {
 // "host:port" or "host" (port 1883, 8883 with TLS); nothing for anything else.
 std::optional<BrokerAddress> ParseBroker(std::string_view text, bool tls);
 
-// A fresh client id: "avx" and 16 hexadecimal digits. Each connection gets its own, so a host's
-// topic is known to nobody until it publishes there.
-std::string RandomClientId(std::mt19937_64& random);
+// What a host connects with: a fresh secret (listing_identity.h) as its password and the client
+// id it gives. Needs libmosquitto loaded (for libcrypto's SHA-256); nothing when it cannot be.
+struct ListingCredentials {
+    std::string clientId;
+    std::string password;
+};
+std::optional<ListingCredentials> NewListingCredentials(std::string& problem);
+// A lister's client id: "avr" and 16 random hexadecimal digits, never of the listing shape.
+std::string NewListerClientId();
 std::string SessionsTopic(std::string_view clientId);
 
 // A new client with the login and TLS of the settings, or null with the reason in `problem`.
+// A host passes its credentials: its secret goes as the password, with the login's username
+// (or "host"), in place of the login's password.
 struct mosquitto* NewBrokerClient(const DirectorySettings& settings, const std::string& clientId, void* user,
-                                  std::string& problem);
+                                  std::string& problem, const ListingCredentials* host = nullptr);
 
 // Short English reasons for what went wrong with the broker.
 std::string ConnackProblem(int code);

@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "support/net/directory_client.h"
 #include "support/net/mosquitto_library.h"
@@ -16,6 +19,8 @@ namespace {
 
 constexpr auto kClearingWait = std::chrono::seconds(1);
 constexpr int kLoopTimeoutMs = 1000;
+// A loop's pass while the listing is cleared on the way out.
+constexpr int kStopLoopMs = 100;
 constexpr int kFirstPauseS = 1;
 constexpr int kLongestPauseS = 30;
 
@@ -45,131 +50,184 @@ std::optional<Endpoint> OwnGameAddress(int brokerSocket, std::uint16_t gamePort)
     return Endpoint{ntohl(address.sin_addr.s_addr), gamePort};
 }
 
+struct DirectoryHost::Shared {
+    std::string topic;
+    std::uint16_t gamePort = 0;
+    struct mosquitto* client = nullptr;  // destroyed by the client's thread as it ends
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    DirectoryListing current;
+    ListingThrottle throttle;
+    bool connected = false;
+    std::optional<Endpoint> ownAddress;  // as the broker connection shows it
+    std::optional<Endpoint> mapped;
+    int clearingMid = -1;
+    bool cleared = false;
+    bool stop = false;
+    bool finished = false;
+
+    std::uint64_t NowMs() const {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    void PublishLocked() {
+        // Members outside reach the router's forwarded port; without one, this machine itself.
+        const std::optional<Endpoint> address = mapped ? mapped : ownAddress;
+        if (!address) return;
+        DirectoryListing listing = current;
+        listing.address = EndpointText(*address);
+        const std::uint64_t now = NowMs();
+        if (!throttle.ShouldPublish(listing, now)) return;
+        const std::string payload = EncodeListing(listing);
+        if (Mosquitto()->publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
+                                 true) == MOSQ_ERR_SUCCESS)
+            throttle.Published(listing, now);
+    }
+};
+
 DirectoryHost::DirectoryHost(const DirectorySettings& settings, std::uint16_t gamePort,
-                             const DirectoryListing& listing, std::mt19937_64& random)
-    : clientId_(RandomClientId(random)), topic_(SessionsTopic(clientId_)), gamePort_(gamePort), current_(listing) {
-    std::string problem;
+                             const DirectoryListing& listing) {
     const auto broker = ParseBroker(settings.broker, !settings.cafile.empty());
     if (!broker) {
         std::fprintf(stderr, "korsupport: the session is not listed on the internet: broker setting is not host:port\n");
         return;
     }
-    client_ = NewBrokerClient(settings, clientId_, this, problem);
-    if (client_ == nullptr) {
+    std::string problem;
+    const auto credentials = NewListingCredentials(problem);
+    if (!credentials) {
         std::fprintf(stderr, "korsupport: the session is not listed on the internet: %s\n", problem.c_str());
         return;
     }
-    // This object's thread drives the client; publishes from other threads only wake it.
-    Mosquitto()->threaded_set(client_, true);
-    Mosquitto()->will_set(client_, topic_.c_str(), 0, nullptr, 1, true);
-    Mosquitto()->connect_callback_set(client_, &DirectoryHost::OnConnect);
-    Mosquitto()->publish_callback_set(client_, &DirectoryHost::OnPublish);
-    const int connected = Mosquitto()->connect_async(client_, broker->host.c_str(), broker->port, kBrokerKeepalive);
-    if (connected != MOSQ_ERR_SUCCESS)
-        std::fprintf(stderr, "korsupport: the session is not listed on the internet yet: %s\n",
-                     ClientProblem(connected, errno).c_str());
-    thread_ = std::thread(&DirectoryHost::Run, this);
+    auto shared = std::make_shared<Shared>();
+    shared->topic = SessionsTopic(credentials->clientId);
+    shared->gamePort = gamePort;
+    shared->current = listing;
+    shared->client = NewBrokerClient(settings, credentials->clientId, shared.get(), problem, &*credentials);
+    if (shared->client == nullptr) {
+        std::fprintf(stderr, "korsupport: the session is not listed on the internet: %s\n", problem.c_str());
+        return;
+    }
+    // The client's thread drives it; publishes from other threads only wake it.
+    Mosquitto()->threaded_set(shared->client, true);
+    Mosquitto()->will_set(shared->client, shared->topic.c_str(), 0, nullptr, 1, true);
+    Mosquitto()->connect_callback_set(shared->client, &DirectoryHost::OnConnect);
+    Mosquitto()->publish_callback_set(shared->client, &DirectoryHost::OnPublish);
+    clientId_ = credentials->clientId;
+    shared_ = shared;
+    std::thread(&DirectoryHost::Run, std::move(shared), *broker).detach();
 }
 
 DirectoryHost::~DirectoryHost() {
-    if (client_ == nullptr) return;
-    {
-        std::unique_lock lock(mutex_);
-        if (connected_) {
-            int mid = 0;
-            if (Mosquitto()->publish(client_, &mid, topic_.c_str(), 0, nullptr, 1, true) == MOSQ_ERR_SUCCESS) {
-                clearingMid_ = mid;
-                changed_.wait_for(lock, kClearingWait, [&] { return cleared_ || !connected_; });
-            }
-        }
-        stop_ = true;
-        // A clean goodbye: the broker drops the will, the listing is already cleared.
-        Mosquitto()->disconnect(client_);
+    if (shared_ == nullptr) return;
+    std::unique_lock lock(shared_->mutex);
+    shared_->stop = true;
+    if (shared_->connected) {
+        // Queued here, which also wakes the client's loop; the client's thread sees it out.
+        int mid = 0;
+        if (Mosquitto()->publish(shared_->client, &mid, shared_->topic.c_str(), 0, nullptr, 1, true) == MOSQ_ERR_SUCCESS)
+            shared_->clearingMid = mid;
     }
-    changed_.notify_all();
-    thread_.join();
-    Mosquitto()->destroy(client_);
+    shared_->changed.notify_all();
+    // Only a clearing under way is waited for, a bounded time; a thread still connecting or
+    // looking the broker's name up ends alone, without publishing anything.
+    if (shared_->clearingMid >= 0)
+        shared_->changed.wait_for(lock, kClearingWait + std::chrono::milliseconds(kLoopTimeoutMs),
+                                  [&] { return shared_->finished; });
 }
 
 void DirectoryHost::Offer(const DirectoryListing& listing) {
-    std::lock_guard lock(mutex_);
-    current_ = listing;
-    if (connected_) PublishLocked();
+    if (shared_ == nullptr) return;
+    std::lock_guard lock(shared_->mutex);
+    shared_->current = listing;
+    if (shared_->connected) shared_->PublishLocked();
 }
 
 void DirectoryHost::SetMappedAddress(std::optional<Endpoint> mapped) {
-    std::lock_guard lock(mutex_);
-    if (mapped == mapped_) return;
-    mapped_ = mapped;
-    if (connected_) PublishLocked();
+    if (shared_ == nullptr) return;
+    std::lock_guard lock(shared_->mutex);
+    if (mapped == shared_->mapped) return;
+    shared_->mapped = mapped;
+    if (shared_->connected) shared_->PublishLocked();
 }
 
-void DirectoryHost::PublishLocked() {
-    // Members outside reach the router's forwarded port; without one, this machine itself.
-    const std::optional<Endpoint> address = mapped_ ? mapped_ : ownAddress_;
-    if (!address) return;
-    DirectoryListing listing = current_;
-    listing.address = EndpointText(*address);
-    const std::uint64_t now = NowMs();
-    if (!throttle_.ShouldPublish(listing, now)) return;
-    const std::string payload = EncodeListing(listing);
-    if (Mosquitto()->publish(client_, nullptr, topic_.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
-                          true) == MOSQ_ERR_SUCCESS)
-        throttle_.Published(listing, now);
-}
-
-std::uint64_t DirectoryHost::NowMs() const {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
-
-void DirectoryHost::OnConnect(struct mosquitto* client, void* self, int code) {
-    auto& host = *static_cast<DirectoryHost*>(self);
+void DirectoryHost::OnConnect(struct mosquitto* client, void* user, int code) {
+    auto& shared = *static_cast<Shared*>(user);
     if (code != 0) {
         std::fprintf(stderr, "korsupport: the session is not listed on the internet: %s\n", ConnackProblem(code).c_str());
         return;
     }
-    std::lock_guard lock(host.mutex_);
-    host.connected_ = true;
-    host.ownAddress_ = OwnGameAddress(Mosquitto()->socket(client), host.gamePort_);
-    if (!host.ownAddress_ && !host.mapped_) {
+    std::lock_guard lock(shared.mutex);
+    shared.connected = true;
+    shared.ownAddress = OwnGameAddress(Mosquitto()->socket(client), shared.gamePort);
+    if (!shared.ownAddress && !shared.mapped) {
         std::fprintf(stderr, "korsupport: the session is not listed on the internet: no address of this machine\n");
         return;
     }
-    host.throttle_.Forget();
-    host.PublishLocked();
+    shared.throttle.Forget();
+    if (!shared.stop) shared.PublishLocked();
 }
 
-void DirectoryHost::OnPublish(struct mosquitto*, void* self, int mid) {
-    auto& host = *static_cast<DirectoryHost*>(self);
-    std::lock_guard lock(host.mutex_);
-    if (mid == host.clearingMid_) {
-        host.cleared_ = true;
-        host.changed_.notify_all();
+void DirectoryHost::OnPublish(struct mosquitto*, void* user, int mid) {
+    auto& shared = *static_cast<Shared*>(user);
+    std::lock_guard lock(shared.mutex);
+    if (mid == shared.clearingMid) {
+        shared.cleared = true;
+        shared.changed.notify_all();
     }
 }
 
-void DirectoryHost::Run() {
+void DirectoryHost::Run(std::shared_ptr<Shared> shared, BrokerAddress broker) {
+    const MosquittoLibrary& mosquitto = *Mosquitto();
+    struct mosquitto* client = shared->client;
+    // The name is looked up here, on this thread, however long the name server takes.
+    int result = mosquitto.connect_async(client, broker.host.c_str(), broker.port, kBrokerKeepalive);
+    if (result != MOSQ_ERR_SUCCESS)
+        std::fprintf(stderr, "korsupport: the session is not listed on the internet yet: %s\n",
+                     ClientProblem(result, errno).c_str());
     int pause = kFirstPauseS;
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-        lock.unlock();
-        const int result = Mosquitto()->loop(client_, kLoopTimeoutMs, 1);
-        lock.lock();
+    std::unique_lock lock(shared->mutex);
+    while (!shared->stop) {
         if (result == MOSQ_ERR_SUCCESS) {
-            if (connected_) pause = kFirstPauseS;
-            continue;
+            lock.unlock();
+            result = mosquitto.loop(client, kLoopTimeoutMs, 1);
+            lock.lock();
+            if (result == MOSQ_ERR_SUCCESS) {
+                if (shared->connected) pause = kFirstPauseS;
+                continue;
+            }
         }
-        connected_ = false;
-        changed_.notify_all();
-        if (stop_) break;
-        changed_.wait_for(lock, std::chrono::seconds(pause), [&] { return stop_; });
-        if (stop_) break;
+        shared->connected = false;
+        shared->changed.wait_for(lock, std::chrono::seconds(pause), [&] { return shared->stop; });
+        if (shared->stop) break;
         pause = std::min(pause * 2, kLongestPauseS);
         lock.unlock();
-        Mosquitto()->reconnect_async(client_);
+        result = mosquitto.reconnect_async(client);
         lock.lock();
     }
+    if (shared->connected) {
+        // The clearing goes before the goodbye, which makes the broker drop the will.
+        const auto deadline = std::chrono::steady_clock::now() + kClearingWait;
+        while (shared->clearingMid >= 0 && !shared->cleared && std::chrono::steady_clock::now() < deadline) {
+            lock.unlock();
+            const int looped = mosquitto.loop(client, kStopLoopMs, 1);
+            lock.lock();
+            if (looped != MOSQ_ERR_SUCCESS) break;
+        }
+        lock.unlock();
+        mosquitto.disconnect(client);
+        mosquitto.loop(client, kStopLoopMs, 1);
+        lock.lock();
+    }
+    shared->connected = false;
+    lock.unlock();
+    mosquitto.destroy(client);
+    lock.lock();
+    shared->client = nullptr;
+    shared->finished = true;
+    shared->changed.notify_all();
 }
 
 }  // namespace altavex

@@ -4,26 +4,23 @@
 // listing follows the session (players, lock) at most once a second, and is cleared when the
 // session closes.
 //
-// The client runs on a thread of its own: it reconnects with growing pauses (1 s to 30 s) and
-// publishes the listing afresh on every connection, so a broker that comes up later, or comes
-// back, still gets it. Reconnecting never blocks: closing the session is never held up by a
-// broker that does not answer.
+// The client runs on a thread of its own, which also looks the broker's name up and connects: a
+// name server or broker that does not answer never holds up the caller. It reconnects with
+// growing pauses (1 s to 30 s) and publishes the listing afresh on every connection, so a broker
+// that comes up later, or comes back, still gets it.
 //
-// Threads: the engine owns the DirectoryHost and calls Offer and SetMappedAddress with its own
-// mutex held; this object's thread and libmosquitto's callbacks take only this object's mutex
-// and never call back into the engine, so the engine may destroy it (joining the thread) with
-// its mutex held.
+// Threads: the engine calls Offer and SetMappedAddress with its own mutex held; the client's
+// thread and libmosquitto's callbacks take only this listing's mutex and never call back into the
+// engine. Destroying the DirectoryHost clears the listing, waiting a bounded time; the engine does
+// it outside its mutex.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 
+#include "support/net/directory_client.h"
 #include "support/net/directory_listing.h"
 #include "support/net/directory_settings.h"
 #include "support/net/port_mapping.h"
@@ -58,12 +55,11 @@ std::optional<Endpoint> OwnGameAddress(int brokerSocket, std::uint16_t gamePort)
 
 class DirectoryHost final {
 public:
-    // Starts connecting at once; `listing` is the session as it starts (its address is filled in
-    // here). Looks the broker's name up on the calling thread.
-    DirectoryHost(const DirectorySettings& settings, std::uint16_t gamePort, const DirectoryListing& listing,
-                  std::mt19937_64& random);
+    // Starts connecting at once, on the listing's own thread; `listing` is the session as it
+    // starts (its address is filled in there).
+    DirectoryHost(const DirectorySettings& settings, std::uint16_t gamePort, const DirectoryListing& listing);
     // Clears the listing (waiting at most a second for the broker to take the clearing) and
-    // disconnects.
+    // disconnects. A thread still stuck looking the broker's name up is left to finish alone.
     ~DirectoryHost();
     DirectoryHost(const DirectoryHost&) = delete;
     DirectoryHost& operator=(const DirectoryHost&) = delete;
@@ -76,29 +72,13 @@ public:
     const std::string& ClientId() const { return clientId_; }
 
 private:
-    static void OnConnect(struct mosquitto* client, void* self, int code);
-    static void OnPublish(struct mosquitto* client, void* self, int mid);
-    void Run();
-    void PublishLocked();
-    std::uint64_t NowMs() const;
+    struct Shared;
+    static void OnConnect(struct mosquitto* client, void* shared, int code);
+    static void OnPublish(struct mosquitto* client, void* shared, int mid);
+    static void Run(std::shared_ptr<Shared> shared, BrokerAddress broker);
 
-    const std::string clientId_;
-    const std::string topic_;
-    const std::uint16_t gamePort_;
-    struct mosquitto* client_ = nullptr;
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    DirectoryListing current_;
-    ListingThrottle throttle_;
-    bool connected_ = false;
-    std::optional<Endpoint> ownAddress_;  // as the broker connection shows it
-    std::optional<Endpoint> mapped_;
-    int clearingMid_ = -1;
-    bool cleared_ = false;
-    bool stop_ = false;
-    std::thread thread_;
+    std::string clientId_;
+    std::shared_ptr<Shared> shared_;  // also held by the client's thread
 };
 
 }  // namespace altavex

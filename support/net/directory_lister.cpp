@@ -15,11 +15,13 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "support/net/directory_client.h"
 #include "support/net/mosquitto_library.h"
 #include "support/net/directory_listing.h"
+#include "support/net/directory_selection.h"
+#include "support/net/system_random.h"
 #include "support/net/wire.h"
 #include "support/records/byte_codec.h"
 #include "support/records/network_records.h"
@@ -35,6 +37,16 @@ std::uint64_t Key(Endpoint endpoint) {
     return (static_cast<std::uint64_t>(endpoint.address) << 16) | endpoint.port;
 }
 
+struct Asked {
+    std::uint64_t nonce = 0;
+    bool answered = false;
+};
+
+struct Answered {
+    Endpoint from;
+    wire::Answer answer;
+};
+
 struct Listing {
     explicit Listing(std::string id) : clientId(std::move(id)), ownTopic(SessionsTopic(clientId)) {}
 
@@ -44,47 +56,16 @@ struct Listing {
     bool handedOver = false;  // the marker came back: every retained listing is in
     bool failed = false;
 
-    std::unordered_set<std::string> topics;  // listings considered, by topic
-    std::unordered_map<std::uint32_t, std::size_t> perAddress;
-    std::unordered_map<std::uint64_t, bool> asked;  // endpoint -> answered
+    ListedEndpoints listed;
+    std::unordered_map<std::uint64_t, Asked> asked;  // endpoint -> its nonce
     std::deque<Endpoint> toSend;
-    std::size_t answered = 0;
-    std::size_t tooMany = 0, tooLong = 0, malformed = 0, unknownVersion = 0, crowded = 0;
+    std::vector<Answered> answers;
 
     void Take(std::string_view topic, std::string_view payload) {
-        if (payload.empty()) return;  // a clearing passing by
-        if (!topics.contains(std::string(topic))) {
-            if (topics.size() >= kMaxListingsConsidered) {
-                ++tooMany;
-                return;
-            }
-            topics.emplace(topic);
-        }
-        const DecodedListing decoded = DecodeListing(payload);
-        switch (decoded.problem) {
-            case ListingProblem::TooLong: ++tooLong; return;
-            case ListingProblem::Malformed: ++malformed; return;
-            case ListingProblem::UnknownVersion: ++unknownVersion; return;
-            case ListingProblem::None: break;
-        }
-        const Endpoint endpoint = *ParseEndpoint(decoded.listing->address);
-        if (asked.contains(Key(endpoint))) return;
-        const bool loopback = (endpoint.address >> 24) == 127;  // reaches only this machine
-        if (!loopback && ++perAddress[endpoint.address] > kMaxEndpointsPerAddress) {
-            ++crowded;
-            return;
-        }
-        asked.emplace(Key(endpoint), false);
-        toSend.push_back(endpoint);
-    }
-
-    void LogDrops() const {
-        if (tooMany + tooLong + malformed + unknownVersion + crowded == 0) return;
-        std::fprintf(stderr,
-                     "korsupport: internet game list: listings dropped: %zu past the first %zu, %zu over %zu bytes, "
-                     "%zu malformed, %zu of an unknown version, %zu past %zu on one address\n",
-                     tooMany, kMaxListingsConsidered, tooLong, kMaxListingBytes, malformed, unknownVersion, crowded,
-                     kMaxEndpointsPerAddress);
+        const auto endpoint = listed.Take(topic, payload);
+        if (!endpoint) return;
+        asked.emplace(Key(*endpoint), Asked{SystemRandom64(), false});
+        toSend.push_back(*endpoint);
     }
 };
 
@@ -121,7 +102,7 @@ void OnMessage(struct mosquitto*, void* self, const struct mosquitto_message* me
         listing.handedOver = true;
         return;
     }
-    if (!topic.starts_with(kSessionsTopicPrefix) || message->payloadlen < 0) return;
+    if (message->payloadlen < 0) return;
     listing.Take(topic, std::string_view(static_cast<const char*>(message->payload),
                                          static_cast<std::size_t>(message->payloadlen)));
 }
@@ -147,7 +128,7 @@ int MillisecondsLeft(Clock::time_point deadline) {
 }  // namespace
 
 InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<std::uint8_t> records,
-                                     std::uint64_t nonce, const std::string& clientId) {
+                                     const std::string& clientId) {
     const DirectorySettings& directory = settings.directory;
     const std::size_t capacity = std::min(records.size() / kSessionInfoSize, kSessionListCapacity);
     const auto broker = ParseBroker(directory.broker, !directory.cafile.empty());
@@ -167,8 +148,7 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
     mosquitto.subscribe_callback_set(client, &OnSubscribe);
     mosquitto.message_callback_set(client, &OnMessage);
 
-    const wire::Bytes query = wire::EncodeQuery(nonce);
-    std::int32_t count = 0;
+
     const auto brokerDeadline = Clock::now() + std::chrono::milliseconds(directory.waitMs);
     std::optional<Clock::time_point> answerDeadline;
     bool brokerOpen = true;
@@ -178,7 +158,7 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
         listing.failed = true;
     }
 
-    while (static_cast<std::size_t>(count) < capacity) {
+    for (;;) {
         if (brokerOpen && (listing.failed || listing.handedOver || Clock::now() >= brokerDeadline)) {
             if (!listing.failed && !listing.handedOver) listing.problem = "the broker did not hand the list over in time";
             brokerOpen = false;
@@ -187,6 +167,7 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
         // Queries go out as listings come in; a full socket buffer holds the rest back a moment.
         while (!listing.toSend.empty()) {
             const Endpoint endpoint = listing.toSend.front();
+            const wire::Bytes query = wire::EncodeQuery(listing.asked.at(Key(endpoint)).nonce);
             sockaddr_in target{};
             target.sin_family = AF_INET;
             target.sin_addr.s_addr = htonl(endpoint.address);
@@ -197,7 +178,7 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
                 break;
             listing.toSend.pop_front();
         }
-        if (!brokerOpen && (listing.toSend.empty() && listing.answered == listing.asked.size())) break;
+        if (!brokerOpen && (listing.toSend.empty() && listing.answers.size() == listing.asked.size())) break;
         if (!brokerOpen && Clock::now() >= *answerDeadline) break;
 
         std::array<pollfd, 2> waits{};
@@ -235,21 +216,27 @@ InternetListing ListInternetSessions(const NetworkSettings& settings, std::span<
                 const auto answer = wire::DecodeAnswer(std::span(datagram.data(), static_cast<std::size_t>(size)));
                 const Endpoint source{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
                 const auto asked = listing.asked.find(Key(source));
-                // Only the asked address itself, with this listing's nonce, makes a row.
-                if (!answer || answer->nonce != nonce || answer->port == 0 || asked == listing.asked.end() ||
-                    asked->second)
+                // Only the asked address itself, with the nonce it was sent, makes an answer.
+                if (!answer || answer->port == 0 || asked == listing.asked.end() || asked->second.answered ||
+                    answer->nonce != asked->second.nonce)
                     continue;
-                asked->second = true;
-                ++listing.answered;
-                FillRecord(records.subspan(static_cast<std::size_t>(count) * kSessionInfoSize, kSessionInfoSize), source,
-                           *answer);
-                if (static_cast<std::size_t>(++count) >= capacity) break;
+                asked->second.answered = true;
+                listing.answers.push_back({source, *answer});
             }
         }
     }
     mosquitto.destroy(client);
     close(udp);
-    listing.LogDrops();
+    listing.listed.LogDrops();
+
+    std::vector<std::uint32_t> addresses;
+    for (const Answered& answered : listing.answers) addresses.push_back(answered.from.address);
+    std::int32_t count = 0;
+    for (const std::size_t chosen : ChooseRows(addresses, capacity)) {
+        FillRecord(records.subspan(static_cast<std::size_t>(count) * kSessionInfoSize, kSessionInfoSize),
+                   listing.answers[chosen].from, listing.answers[chosen].answer);
+        ++count;
+    }
     return {count, listing.problem};
 }
 

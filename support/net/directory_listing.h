@@ -5,9 +5,11 @@
 // direct discovery query (support/net/wire.h). A listing only tells a lister where to ask: what a
 // list row shows comes from the host's answer, never from here.
 //
-// The decoder is strict and bounded: a payload over kMaxListingBytes, anything but one flat
-// object of strings, whole numbers, booleans and nulls, a key given twice, a missing or
-// out-of-range field, or a version other than kListingVersion gives no listing.
+// Read and written with nlohmann's JSON library. The decoder is strict and bounded: a payload
+// over kMaxListingBytes is not parsed; anything but one flat object of strings, whole numbers,
+// booleans and nulls, a key given twice, text that is not UTF-8, a missing, mistyped or
+// out-of-range field, a text over kMaxListingText bytes, or a version other than kListingVersion
+// gives no listing.
 #pragma once
 
 #include <cstdint>

@@ -66,6 +66,13 @@ void Load(Loaded& loaded) {
     Resolve(handle, "mosquitto_strerror", f.strerror, missing);
     decltype(&::mosquitto_lib_init) libInit = nullptr;
     Resolve(handle, "mosquitto_lib_init", libInit, missing);
+    // Already in the process with libmosquitto: this only finds it.
+    void* crypto = dlopen(kCryptoLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (crypto == nullptr && missing.empty()) missing = kCryptoLibraryName;
+    if (crypto != nullptr) {
+        Resolve(crypto, "EVP_Digest", f.digest, missing);
+        Resolve(crypto, "EVP_sha256", f.sha256, missing);
+    }
     if (!missing.empty()) {
         loaded.problem = "the broker client library " + loaded.name + " has no " + missing;
         std::fprintf(stderr, "korsupport: %s\n", loaded.problem.c_str());

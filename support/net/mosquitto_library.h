@@ -5,6 +5,7 @@
 #pragma once
 
 #include <mosquitto.h>
+#include <openssl/evp.h>
 
 #include <string>
 
@@ -37,9 +38,13 @@ struct MosquittoLibrary {
     decltype(&::mosquitto_socket) socket;
     decltype(&::mosquitto_want_write) want_write;
     decltype(&::mosquitto_strerror) strerror;
+    // From the libcrypto libmosquitto brings: SHA-256 of a host's secret gives its client id.
+    decltype(&::EVP_Digest) digest;
+    decltype(&::EVP_sha256) sha256;
 };
 
 inline constexpr const char* kMosquittoLibraryName = "libmosquitto.so.1";
+inline constexpr const char* kCryptoLibraryName = "libcrypto.so.3";
 
 // The library, loaded and initialised once for the whole process whichever thread asks first;
 // null when it cannot be loaded or lacks a function (said once on stderr, and in `problem` when

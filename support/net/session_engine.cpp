@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "base/text_encoding.h"
 #include "support/net/directory_client.h"
 #include "support/net/directory_lister.h"
+#include "support/net/system_random.h"
 #include "support/net/network_libraries.h"
 
 #include "support/records/byte_codec.h"
@@ -170,11 +170,11 @@ std::int32_t SessionEngine::ListSessions(std::span<std::uint8_t> records) {
         if (!provider_) return 0;
         settings = settings_;
         provider = *provider_;
-        nonce = random_();
-        clientId = RandomClientId(random_);
+        nonce = SystemRandom64();
+        clientId = NewListerClientId();
     }
     if (provider == kInternetProvider) {
-        InternetListing listing = ListInternetSessions(settings, records, nonce, clientId);
+        InternetListing listing = ListInternetSessions(settings, records, clientId);
         const ListProblem problem = !listing.problem.empty() ? ListProblem::NoDirectory
                                     : listing.count == 0     ? ListProblem::NoAnswer
                                                              : ListProblem::None;
@@ -313,7 +313,7 @@ std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::str
     }
 
     role_ = Role::Host;
-    token_ = random_();
+    token_ = SystemRandom64();
     sessionName_ = SessionTextBytes(name);
     sessionMission_ = SessionTextBytes(mission);
     closedToNewPlayers_ = false;
@@ -327,7 +327,7 @@ std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::str
             std::move(backends), MappingRequest{settings_.discoveryPort, enet_->address.port, settings_.mappingLeaseSeconds});
     }
     if (settings_.directory.Enabled())
-        directoryHost_ = std::make_unique<DirectoryHost>(settings_.directory, enet_->address.port, CurrentListing(), random_);
+        directoryHost_ = std::make_unique<DirectoryHost>(settings_.directory, enet_->address.port, CurrentListing());
     StartService();
     return 1;
 }
@@ -532,12 +532,16 @@ std::int32_t SessionEngine::BanPlayer(std::int32_t id) {
 
 void SessionEngine::Close() {
     StopService();
+    std::unique_ptr<DirectoryHost> listing;
     std::unique_ptr<PortMapping> mapping;
     {
         std::lock_guard lock(mutex_);
+        listing = std::move(directoryHost_);
         mapping = std::move(mapping_);
     }
-    // The router is told outside the lock: it may take a moment to answer.
+    // The internet listing goes first, so that nobody is sent to a session that is closing. It
+    // and the router are told outside the lock: either may take a moment to answer.
+    listing.reset();
     mapping.reset();
     std::lock_guard lock(mutex_);
     CloseLocked();
@@ -593,7 +597,8 @@ std::string SessionEngine::DirectoryClientId() const {
 }
 
 void SessionEngine::CloseLocked() {
-    // The internet listing goes first, so that nobody is sent to a session that is closing.
+    // Close() clears the internet listing outside the lock; only a session never listed gets here
+    // with one.
     directoryHost_.reset();
     if (enet_ != nullptr) {
         // The goodbye follows what was sent before it (a START or a CLOSE just before the
@@ -873,12 +878,7 @@ wire::SeatToken SessionEngine::NewSeatToken() {
     // A member's claim to its seat: unguessable, so from the system's random source.
     wire::SeatToken token{};
     for (;;) {
-        std::size_t filled = 0;
-        while (filled < token.size()) {
-            const ssize_t got = getrandom(token.data() + filled, token.size() - filled, 0);
-            if (got > 0) filled += static_cast<std::size_t>(got);
-            else if (errno != EINTR) std::abort();
-        }
+        FillSystemRandom(token);
         const bool taken = std::any_of(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.token == token; });
         if (token != wire::SeatToken{} && !taken) return token;
     }

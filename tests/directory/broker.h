@@ -35,6 +35,14 @@ inline bool Listening(int port) {
     return open;
 }
 
+// The resident memory of a process, in KiB (0 when it cannot be read).
+inline long ResidentKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
 // Waits until `done` holds, looking every 20 ms, for at most `limit`.
 template <typename Done>
 bool WaitUntil(Done done, std::chrono::milliseconds limit) {
@@ -64,6 +72,7 @@ public:
         if (!WaitUntil([&] { return Listening(port); }, 10s)) throw std::runtime_error("the broker did not start");
     }
     ~Broker() { Stop(); }
+    pid_t Pid() const { return pid_; }
     void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
