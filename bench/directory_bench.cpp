@@ -92,8 +92,9 @@ void PublishListings(int count) {
         while (sent < count && sent - state.acknowledged < 200) {
             const std::string address = "127.1." + std::to_string(sent / 250) + "." + std::to_string(sent % 250 + 1) + ":9";
             const std::string payload = EncodeListing({1, "Nobody " + std::to_string(sent), "gone.msn", address, 1, 8, true});
-            const std::string topic = "altavex/v1/sessions/avxforged" + std::to_string(sent);
-            mosquitto_publish(client, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1, true);
+            char topic[48];
+            std::snprintf(topic, sizeof topic, "altavex/v1/sessions/avx%016x", sent);
+            mosquitto_publish(client, nullptr, topic, static_cast<int>(payload.size()), payload.data(), 1, true);
             ++sent;
         }
         if (mosquitto_loop(client, 1000, 1) != MOSQ_ERR_SUCCESS) break;
@@ -162,7 +163,9 @@ int main() {
     const Figures local = List(lister);
     lister.Initialise(Provider(lister, 1));
     const Figures internet = List(lister);
-    std::printf("one listing of %d hosts (at most 33 rows):\n", kHosts);
+    // Every host here shares 127.0.0.1: the internet list asks 32 of them and shows 4.
+    std::printf("one listing of %d hosts (at most 33 rows; on the internet list at most 4 of one address):\n",
+                kHosts);
     std::printf("  local network: %d rows in %.3f s, %.3f s CPU\n", local.rows, local.seconds, local.cpu);
     std::printf("  internet, %d retained listings: %d rows in %.3f s, %.3f s CPU%s%s\n", kListings, internet.rows,
                 internet.seconds, internet.cpu, internet.problem.empty() ? "" : " - ", internet.problem.c_str());

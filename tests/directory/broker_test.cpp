@@ -185,13 +185,8 @@ TEST_F(BrokerTest, ABrokerThatIsDownGivesNoGamesAndSaysWhyThroughTheLibrary) {
 
 TEST_F(BrokerTest, ABrokerThatAcceptsButNeverAnswersGivesNoGamesWithinItsWait) {
     // The kernel completes the connection; nobody ever reads it.
-    const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(1885);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address));
-    ASSERT_EQ(0, listen(silent, 4));
+    const int silent = testing::SilentLoopbackSocket(SOCK_STREAM, 1885);
+    ASSERT_GE(silent, 0);
     NetworkSettings settings = Settings("127.0.0.1:1885", 27667);
     settings.directory.waitMs = 400;
     SessionEngine member(settings);

@@ -37,12 +37,8 @@ std::chrono::milliseconds SlowestProviderList(std::chrono::milliseconds span) {
 }
 
 TEST_F(BrokerTest, ASilentNameServerHoldsUpNeitherHostingNorClosingNorTheProviderList) {
-    const int silent = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(53);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(silent, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+    const int silent = testing::SilentLoopbackSocket(SOCK_DGRAM, 53);
+    ASSERT_GE(silent, 0);
     // The look-up really hangs here.
     auto lookup = std::make_shared<std::atomic<bool>>(false);
     std::thread([lookup] {
