@@ -4,10 +4,12 @@
 //   router_peer join ADDRESS    keeps ADDRESS as a favourite, lists its server and joins the first game
 //   router_peer list ADDRESS    keeps ADDRESS as a favourite and lists its server
 //   router_peer join-internet   lists the internet game list of [directory] and joins the first game
-//   router_peer stun PORT       answers STUN binding requests with the sender's address
+//   router_peer stun PORT [A]   answers STUN binding requests with the sender's address, or with
+//                               address A (a router behind another: its outside seen as A)
 //
 // It says on standard output what happens, one line each:
-//   HOSTING waited_ms=N public=ADDRESS|none    after CreateSession and CreatePlayer
+//   HOSTING waited_ms=N public=ADDRESS|none notice=N    after CreateSession and CreatePlayer
+//                                                       (N: DPGetRouterNotice)
 //   LIST n problem=N TEXT                      a listing's result and DPGetLastListProblem
 //   JOINED | JOIN FAILED
 //   RECV TEXT                                  a message received (bytes under 32 as <n>)
@@ -96,7 +98,8 @@ int Host() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     char address[64] = {};
     const int mapped = DPGetPublicAddress(address, sizeof address);
-    std::printf("HOSTING waited_ms=%lld public=%s\n", static_cast<long long>(waited), mapped != 0 ? address : "none");
+    std::printf("HOSTING waited_ms=%lld public=%s notice=%d\n", static_cast<long long>(waited),
+                mapped != 0 ? address : "none", DPGetRouterNotice());
     return Run();
 }
 
@@ -125,8 +128,9 @@ int Join(const char* address, bool join) {
 }
 
 // The external address of the router is found by asking a STUN server across the "internet";
-// this one answers every binding request with MAPPED-ADDRESS and XOR-MAPPED-ADDRESS of the sender.
-int Stun(int port) {
+// this one answers every binding request with MAPPED-ADDRESS and XOR-MAPPED-ADDRESS of the sender,
+// or of `seenAs` (host order) when it is not 0.
+int Stun(int port, std::uint32_t seenAs) {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in any{};
     any.sin_family = AF_INET;
@@ -146,7 +150,7 @@ int Stun(int port) {
         answer[3] = 24;  // two attributes of 12 bytes
         std::memcpy(&answer[4], &request[4], 16);  // magic cookie and transaction
         const std::uint16_t fromPort = ntohs(from.sin_port);
-        const std::uint32_t fromAddress = ntohl(from.sin_addr.s_addr);
+        const std::uint32_t fromAddress = seenAs != 0 ? seenAs : ntohl(from.sin_addr.s_addr);
         auto put = [&](std::size_t at, std::uint16_t type, std::uint16_t portValue, std::uint32_t addressValue) {
             answer[at] = static_cast<unsigned char>(type >> 8);
             answer[at + 1] = static_cast<unsigned char>(type);
@@ -170,7 +174,11 @@ int main(int argc, char** argv) {
     if (role == "host" && argc == 2) return Host();
     if ((role == "join" || role == "list") && argc == 3) return Join(argv[2], role == "join");
     if (role == "join-internet" && argc == 2) return Join(nullptr, true);
-    if (role == "stun" && argc == 3) return Stun(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: router_peer host | join ADDRESS | list ADDRESS | join-internet | stun PORT\n");
+    if (role == "stun" && (argc == 3 || argc == 4)) {
+        in_addr seenAs{};
+        if (argc == 4 && inet_pton(AF_INET, argv[3], &seenAs) != 1) return 2;
+        return Stun(std::atoi(argv[2]), ntohl(seenAs.s_addr));
+    }
+    std::fprintf(stderr, "usage: router_peer host | join ADDRESS | list ADDRESS | join-internet | stun PORT [ADDRESS]\n");
     return 2;
 }

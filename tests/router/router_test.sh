@@ -92,7 +92,8 @@ table inet filter {
 RULES
 
 ip netns exec inet "$peer" stun 3478 > "$work/stun.log" 2>&1 &
-pids+=($!)
+stun_pid=$!
+pids+=("$stun_pid")
 wait_for "$work/stun.log" "^STUN READY"
 
 # The directory broker, from the shipped configuration; it drops root for its own user, which
@@ -184,7 +185,7 @@ round() {  # name expected-game-port
   local name="$1" game_port="$2"
   start_peer "host-$name" home host
   wait_for "$work/host-$name.log" "^HOSTING"
-  grep -q "public=203.0.113.1:27640$" "$work/host-$name.log" || fail "$name: no public address"
+  grep -q "public=203.0.113.1:27640 notice=0$" "$work/host-$name.log" || fail "$name: no public address"
   [ -n "$(forwarded)" ] || fail "$name: the router forwards nothing"
   ip netns exec home upnpc -u http://192.168.7.1:5000/rootDesc.xml -l > "$work/upnpc-list.log" 2>&1 || true
   if [ "$name" = upnp ]; then
@@ -234,13 +235,32 @@ start_router no
 round natpmp 27641
 stop_router
 
+# A router behind another: STUN sees it at a carrier's shared address, which the router gives as
+# its outside one. The host publishes no address and says why.
+kill "$stun_pid"
+wait "$stun_pid" 2>/dev/null || true
+ip netns exec inet "$peer" stun 3478 100.64.0.1 > "$work/stun-behind.log" 2>&1 &
+pids+=($!)
+wait_for "$work/stun-behind.log" "^STUN READY"
+start_router yes
+start_peer host-behind home host
+wait_for "$work/host-behind.log" "^HOSTING"
+grep -q "public=none notice=1$" "$work/host-behind.log" || fail "behind: $(cat "$work/host-behind.log")"
+# Forwarded all the same: the router in front may forward the ports on to this one.
+[ -n "$(forwarded)" ] || fail "behind: the router forwards nothing"
+say host-behind quit
+wait_for "$work/host-behind.log" "^CLOSED"
+[ -z "$(forwarded)" ] || fail "behind: the mapping is still there after the host closed"
+stop_router
+echo "ok: a router behind another"
+
 # No router support, and a router that stays silent: the host still hosts for its own network,
 # says it has no public address, and hosting waits at most 3 s for the router.
 nft add rule inet filter input iifname lan0 udp dport '{ 1900, 5351 }' drop
 start_peer host-none home host
 wait_for "$work/host-none.log" "^HOSTING"
 waited="$(sed -n 's/^HOSTING waited_ms=\([0-9]*\) .*/\1/p' "$work/host-none.log")"
-grep -q "public=none$" "$work/host-none.log" || fail "none: a public address without a router"
+grep -q "public=none notice=0$" "$work/host-none.log" || fail "none: a public address without a router"
 [ "$waited" -le 3500 ] || fail "none: hosting waited $waited ms for the router"
 start_peer local-none home join 192.168.7.10
 wait_for "$work/local-none.log" "^(JOINED|JOIN FAILED)"
