@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "support/net/ipv4_ranges.h"
+
 namespace altavex {
 namespace {
 
@@ -120,8 +122,7 @@ std::optional<Endpoint> ParseEndpoint(std::string_view text) {
     }
     const auto port = number(65535);
     if (!port || *port == 0 || at != text.size()) return std::nullopt;
-    const std::uint32_t top = address >> 24;
-    if (top == 0 || (top >= 224 && top <= 239) || address == 0xFFFFFFFFu) return std::nullopt;
+    if (!IsUnicastTarget(address)) return std::nullopt;
     return Endpoint{address, static_cast<std::uint16_t>(*port)};
 }
 
