@@ -115,13 +115,16 @@ TEST_F(BrokerTest, JunkCannotPushARealGameOffTheList) {
     EXPECT_EQ(5u, retained);
     std::vector<std::uint8_t> records;
     std::chrono::milliseconds took{};
+    const long listerBefore = testing::ResidentKib(getpid());
     const std::int32_t count = ListOnInternet(27672, records, took);
+    const long listerGrew = testing::ResidentKib(getpid()) - listerBefore;
     const auto rows = Rows(records, count);
     ASSERT_EQ(1u, rows.size());
     EXPECT_EQ("Ann's duel", rows[0].name);
     EXPECT_LT(took, 2500ms);  // [directory] wait and [network] listwait
     std::cout << "after 10,000 junk listings and 10 from one address: " << retained << " retained, " << rows.size()
-              << " row shown, listed in " << took.count() << " ms\n";
+              << " row shown, listed in " << took.count() << " ms; the lister grew by " << listerGrew << " KiB; the broker holds "
+              << testing::ResidentKib(broker.Pid()) << " KiB\n";
 }
 
 TEST_F(BrokerTest, OversizedClientIdsAndTopicsAreRefused) {
