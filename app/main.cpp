@@ -7,6 +7,7 @@
 #include "movies/decoder_module.h"
 #include "movies/movie_sound.h"
 #include "base/file_names.h"
+#include "base/player_folders.h"
 #include "platform/first_frame.h"
 #include "platform/windowed_program.h"
 
@@ -32,11 +33,12 @@ std::string CommandLine(int argc, char** argv) {
 int Run(int argc, char** argv) {
     using namespace altavex;
     const std::string commandLine = CommandLine(argc, argv);
-    const std::filesystem::path home = ExecutableDirectory();
+    // The installation's pictures, beside the program or in the installed data folder.
+    const std::filesystem::path home = LocateInstallation().folder;
     // Loaded when the first movie opens, once its still is on the screen: the dynamic loader
     // takes one library at a time in the whole process, so FFmpeg's loading beside the start
     // would hold up SDL's own (the window system's libraries) until it was done.
-    DecoderModule decoders(home / DecoderModule::kFileName);
+    DecoderModule decoders(InstalledLibrary(DecoderModule::kFileName));
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Altavex: there is no display to open the front end on (%s).\n", SDL_GetError());
         return 1;

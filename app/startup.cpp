@@ -8,6 +8,7 @@
 #include "base/file_names.h"
 #include "base/letter_case.h"
 #include "base/number_text.h"
+#include "base/player_folders.h"
 #include "base/text_encoding.h"
 #include "platform/display.h"
 #include "screens/main_menu.h"
@@ -36,16 +37,18 @@ void StartFrontEnd(FrontEnd& fe) {
     // Asked to end by the system (a signal, the session closing): end as the exit routine does,
     // keeping the settings, without a question nobody may be there to answer.
     fe.gui().onTerminate = [&fe] { ExitFrontEnd(fe, false); };
+    SettlePlayerFolders(fe);
     // Before anything is written (the log's header is the first), the installation must be ours.
     LockInstallation(fe);
     fe.backgrounds().SetEscape(true);
     // The first picture on the screen is the logo's (or the main menu's), not an empty window.
     fe.gui().loop().ProcessPendingEventsWithoutDrawing();
-    if (EqualsIgnoringCase(ReadStartupSetting("misc", "debugbreak"), "TRUE")) fe.support().DebugBreak();
+    const std::string startupFile = fe.run().StartupSettingsFile();
+    if (EqualsIgnoringCase(ReadStartupSetting("misc", "debugbreak", startupFile), "TRUE")) fe.support().DebugBreak();
     fe.support().FrontendStarted();
 
     Display* display = fe.gui().display();
-    if (EqualsIgnoringCase(ReadStartupSetting("misc", "fullscreen"), "FALSE")) {
+    if (EqualsIgnoringCase(ReadStartupSetting("misc", "fullscreen", startupFile), "FALSE")) {
         fe.run().fullScreen = false;
         fe.backgrounds().UseWindowed(true);
     } else {
@@ -57,8 +60,12 @@ void StartFrontEnd(FrontEnd& fe) {
     // The variant not in use stays out of sight.
     (fe.run().fullScreen ? fe.backgrounds().windowed() : fe.backgrounds().fullscreen()).Hide();
 
-    if (EqualsIgnoringCase(ReadStartupSetting("misc", "log"), "TRUE")) {
-        if (fe.run().log.OpenLog(NativePath("frontend.log"))) fe.run().log.WriteHeader(kGameProgram);
+    if (EqualsIgnoringCase(ReadStartupSetting("misc", "log", startupFile), "TRUE")) {
+        // In a shared installation the game's program lies beside the front end's, not in the
+        // player's working directory.
+        const std::string game =
+            fe.run().folders.perPlayer ? (ExecutableDirectory() / kGameProgram).string() : kGameProgram;
+        if (fe.run().log.OpenLog(NativePath("frontend.log"))) fe.run().log.WriteHeader(game);
     }
     if (display) display->SetCaption("Altavex");
     fe.background().Show();
@@ -95,12 +102,27 @@ void LoadInstallPaths(FrontEnd& fe) {
     }
 }
 
+void SettlePlayerFolders(FrontEnd& fe) {
+    RunState& run = fe.run();
+    run.folders = ChoosePlayerFolders(LocateInstallation());
+    if (!run.folders.perPlayer) return;
+    // The installed frontkor.ini and controls.ini are the defaults a new player starts from.
+    const std::string frontEndDir = fe.support().Paths().frontEndDir;
+    if (const std::optional<std::string> problem = PreparePlayerFolders(run.folders, NativePath(frontEndDir))) {
+        // The front end still runs; what it cannot write is lost as any failed write is.
+        std::fprintf(stderr, "Altavex: %s\n", problem->c_str());
+    }
+}
+
 void LockInstallation(FrontEnd& fe) {
-    const FrontEndPaths paths = fe.support().Paths();
+    // The folder whose files this front end writes: the front-end folder, or in a shared
+    // installation the player's own settings folder, so that other players are not kept out.
+    const std::string folder =
+        fe.run().folders.perPlayer ? fe.run().folders.settings.string() : fe.support().Paths().frontEndDir;
     // Without a front-end folder there is nothing to share yet; the main menu's load reports it.
     std::error_code error;
-    if (paths.frontEndDir.empty() || !std::filesystem::is_directory(NativePath(paths.frontEndDir), error)) return;
-    const FileLock::Outcome outcome = fe.run().installationLock.TryAcquire(NativePath(paths.frontEndDir));
+    if (folder.empty() || !std::filesystem::is_directory(NativePath(folder), error)) return;
+    const FileLock::Outcome outcome = fe.run().installationLock.TryAcquire(NativePath(folder));
     if (outcome == FileLock::Outcome::HeldElsewhere) {
         fe.SystemMessage(AlreadyRunningText(fe.support().LanguageCode()));
         EndProgram(1);
@@ -109,7 +131,7 @@ void LockInstallation(FrontEnd& fe) {
     if (outcome != FileLock::Outcome::Acquired) return;
     // Only this front end writes these files now: what a killed one left half-written goes.
     for (const char* name : {"frontkor.ini", "controls.ini", "controls.ini.bak"}) {
-        RemoveStaleTemporaries(NativePath(paths.frontEndDir + "\\" + name));
+        RemoveStaleTemporaries(NativePath(folder + "\\" + name));
     }
 }
 
@@ -151,13 +173,16 @@ void InitialiseFrontEnd(FrontEnd& fe) {
 
 std::optional<std::string> LoadTextTable(FrontEnd& fe) {
     const int code = fe.support().LanguageCode();
-    const char* file = LanguageFileName(code);
-    if (!file) {
+    const char* name = LanguageFileName(code);
+    if (!name) {
         fe.SystemMessage(kUnknownLanguageText);
         return "no language file for language " + std::to_string(code);
     }
+    // Relative to the working directory; in a shared installation that is the player's data
+    // folder, and the texts are the installation's.
+    const std::string file = fe.run().folders.perPlayer ? fe.support().Paths().frontEndDir + "\\" + name : name;
     if (const std::optional<ParseError> error = LoadTextTableFile(file, fe.run().texts)) {
-        return std::string(file) + ": " + error->Detail();
+        return file + ": " + error->Detail();
     }
     return std::nullopt;
 }

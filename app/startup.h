@@ -25,6 +25,10 @@ int ExitFrontEnd(FrontEnd& frontEnd, bool askFirst);
 // Installation paths from the support library; missing ones, or a front-end folder that does not
 // exist, end the program with the corrupt-installation message.
 void LoadInstallPaths(FrontEnd& frontEnd);
+// Chooses where this player's files go (base/player_folders.h); in a shared installation makes
+// the player's folders on first start, with the installed settings and bindings, and works in
+// the player's data folder from then on.
+void SettlePlayerFolders(FrontEnd& fe);
 // Locks the installation for this front end, and removes what a killed one left half-written of
 // the files it writes. When another front end holds the lock, says so in a system message and
 // ends with status 1 before anything is written.

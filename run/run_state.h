@@ -8,6 +8,7 @@
 #include "run/settings.h"
 #include "run/text_table.h"
 #include "base/file_lock.h"
+#include "base/player_folders.h"
 #include "support/records/launch_codes.h"
 
 #include <array>
@@ -47,6 +48,8 @@ struct RunState {
     // Sound device option and music device index, handed to the game with every launch.
     std::int32_t soundDeviceOption = 0;
     std::int32_t musicDeviceIndex = 0;
+    // Where this player's settings, bindings, log and recordings go (base/player_folders.h).
+    PlayerFolders folders;
     FrontEndLog log;
     // Held while the front end runs, so that a second one on the same installation stays out.
     FileLock installationLock;
@@ -54,10 +57,17 @@ struct RunState {
     // could rightly save, and an ending request writes nothing.
     bool startupFinished = false;
 
-    // frontkor.ini under FrontEndDir, as ReadSetting and WriteSetting take it.
-    std::string SettingsFile() const { return paths.frontEndDir + "\\frontkor.ini"; }
-    // controls.ini under FrontEndDir: read at start-up and written back to the same file.
-    std::string ControlsFile() const { return paths.frontEndDir + "\\controls.ini"; }
+    // The folder of frontkor.ini and controls.ini: FrontEndDir, or the player's own settings folder
+    // when the installation is shared.
+    std::string SettingsDir() const { return folders.perPlayer ? folders.settings.string() : paths.frontEndDir; }
+    // frontkor.ini in SettingsDir(), as ReadSetting and WriteSetting take it.
+    std::string SettingsFile() const { return SettingsDir() + "\\frontkor.ini"; }
+    // The copy the entry routine reads its three start-up keys from: the working directory's, which
+    // in a shared installation is the player's own (the working directory then holds only the log
+    // and the recordings).
+    std::string StartupSettingsFile() const { return folders.perPlayer ? SettingsFile() : "frontkor.ini"; }
+    // controls.ini in SettingsDir(): read at start-up and written back to the same file.
+    std::string ControlsFile() const { return SettingsDir() + "\\controls.ini"; }
     // Writes a log line when logging is on in the settings.
     void Log(std::string_view line) {
         if (settings.log) log.WriteLog(line);

@@ -127,8 +127,8 @@ bool SaveSettings(std::string_view settingsFile, const FrontSettings& settings) 
     return WriteSetting(settingsFile, "resolution", "clouddetail", NumberText(settings.clouddetail)) && written;
 }
 
-std::string ReadStartupSetting(std::string_view section, std::string_view key) {
-    return Cut(ReadProfileString(NativePath("frontkor.ini"), section, key, ""), kStartupSettingLength);
+std::string ReadStartupSetting(std::string_view section, std::string_view key, std::string_view file) {
+    return Cut(ReadProfileString(NativePath(file), section, key, ""), kStartupSettingLength);
 }
 
 }  // namespace altavex

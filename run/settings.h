@@ -65,8 +65,8 @@ FrontSettings ReadFrontSettings(const SettingReader& read);
 // "resolution". False when any of them was not written (each is tried).
 bool SaveSettings(std::string_view settingsFile, const FrontSettings& settings);
 
-// One start-up key from the frontkor.ini of the working directory: empty when missing, at most
-// 255 characters.
-std::string ReadStartupSetting(std::string_view section, std::string_view key);
+// One start-up key from the frontkor.ini of the working directory (or `file`, the copy that
+// stands for it): empty when missing, at most 255 characters.
+std::string ReadStartupSetting(std::string_view section, std::string_view key, std::string_view file = "frontkor.ini");
 
 }  // namespace altavex

@@ -65,7 +65,7 @@ int32_t StartGame(int32_t /*flags*/, const unsigned char* record) {
 
     ProcessLaunch process;
     process.workingDirectory = GameFolder(launch->gameDirectory.text);
-    process.program = command.front();
+    process.program = GameProgram(process.workingDirectory, command.front(), ExecutableDirectory());
     process.arguments.assign(command.begin() + 1, command.end());
     process.environment = {{kLaunchRecordVariable, recordFile.string()}};
     if (StartProcess(process) != 0) {

@@ -7,6 +7,7 @@
 #include "base/file_names.h"
 #include "base/ini_profile.h"
 #include "base/number_text.h"
+#include "base/player_folders.h"
 
 namespace altavex {
 namespace {
@@ -16,9 +17,7 @@ constexpr std::string_view kInstallSection = "install";
 }  // namespace
 
 std::filesystem::path InstallationFolder() {
-    const char* home = std::getenv("ALTAVEX_HOME");
-    if (home != nullptr && *home != '\0') return std::filesystem::absolute(home).lexically_normal();
-    return ExecutableDirectory();
+    return LocateInstallation().folder;
 }
 
 std::filesystem::path SupportIniFile() {

@@ -10,7 +10,8 @@
 
 namespace altavex {
 
-// ALTAVEX_HOME when it is set and not empty, else the folder of the running program.
+// ALTAVEX_HOME when it is set and not empty, else the folder of the running program, or the
+// installed data folder beside the programs' folder (base/player_folders.h).
 std::filesystem::path InstallationFolder();
 
 // support.ini in the installation folder.

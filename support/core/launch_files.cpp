@@ -80,6 +80,16 @@ std::vector<std::string> SplitCommand(std::string_view command) {
     return words;
 }
 
+fs::path GameProgram(const fs::path& gameFolder, const std::string& program, const fs::path& programsFolder) {
+    const fs::path asWritten(program);
+    if (asWritten.is_absolute()) return asWritten;
+    std::error_code error;
+    if (asWritten.has_parent_path() || fs::exists(gameFolder / asWritten, error) ||
+        !fs::is_regular_file(programsFolder / asWritten, error))
+        return gameFolder / asWritten;
+    return programsFolder / asWritten;
+}
+
 int StartProcess(const ProcessLaunch& launch, int* processId) {
     const fs::path program = launch.program.is_absolute() ? launch.program : launch.workingDirectory / launch.program;
     std::vector<std::string> argumentTexts{program.string()};

@@ -51,6 +51,13 @@ std::int32_t CheckReturnFile(std::string_view fileBytes, std::size_t recordSize)
 // like one; an empty or blank command gives an empty list.
 std::vector<std::string> SplitCommand(std::string_view command);
 
+// The program of a game command started in `gameFolder`: as written, taken from that folder when
+// relative; but a bare name ("korvane") that the folder does not hold is the one beside the
+// running program when that is there. A shared installation starts the game in the player's own
+// folder, which holds recordings, not programs.
+std::filesystem::path GameProgram(const std::filesystem::path& gameFolder, const std::string& program,
+                                  const std::filesystem::path& programsFolder);
+
 struct ProcessLaunch {
     std::filesystem::path program;  // absolute, or relative to workingDirectory
     std::vector<std::string> arguments;

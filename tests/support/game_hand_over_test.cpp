@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "hand_over_files.h"
+#include "temp_dir.h"
 #include "support/core/launch_files.h"
 #include "support/korsupport.h"
 #include "support/records/front_end_return_record.h"
@@ -45,6 +46,25 @@ TEST(GameCommand, SplitsAtBlanksIntoProgramAndArguments) {
         {"   ", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitCommand(c.command), c.words) << '"' << c.command << '"';
+}
+
+TEST(GameCommand, ABareNameTheGameFolderLacksIsTheProgramBesideTheFrontEnd) {
+    TempDir dir;
+    dir.Write("games/korvane", "");
+    dir.Write("player/own_game", "");
+    fs::create_directories(dir / "empty");
+    const struct {
+        fs::path gameFolder;
+        const char* program;
+        fs::path expected;
+    } cases[] = {
+        {dir / "player", "own_game", dir / "player/own_game"},
+        {dir / "empty", "korvane", dir / "games/korvane"},
+        {dir / "empty", "bin/korvane", dir / "empty/bin/korvane"},
+        {dir / "empty", "missing", dir / "empty/missing"},
+        {dir / "empty", "/usr/games/korvane", "/usr/games/korvane"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameProgram(c.gameFolder, c.program, dir / "games"), c.expected) << c.program;
 }
 
 TEST(ReturnFile, IsCheckedForLengthChecksumAndSize) {

@@ -423,4 +423,10 @@ void SaveBmp(SDL_Surface* picture, const std::filesystem::path& file) {
     if (!saved) throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
 }
 
+void SavePng(SDL_Surface* picture, const std::filesystem::path& file) {
+    bool saved = IMG_SavePNG(picture, file.string().c_str()) == 0;
+    SDL_FreeSurface(picture);
+    if (!saved) throw std::runtime_error("cannot write " + file.string() + ": " + SDL_GetError());
+}
+
 }  // namespace altavex::art

@@ -101,5 +101,6 @@ private:
 // Save a resolved picture and free it; they throw std::runtime_error with SDL's reason on failure.
 void SaveJpeg(SDL_Surface* picture, const std::filesystem::path& file);
 void SaveBmp(SDL_Surface* picture, const std::filesystem::path& file);
+void SavePng(SDL_Surface* picture, const std::filesystem::path& file);
 
 }  // namespace altavex::art

@@ -1,8 +1,9 @@
 // artgen: paints the pictures and makes the sounds of the default installation.
 //
-//   artgen <font file> <installation folder>
+//   artgen <font file> <installation folder> <icons folder> <application id>
 //
-// Everything goes into the installation's res/ folder, the mission maps into its maps/ folder.
+// Everything goes into the installation's res/ folder, the mission maps into its maps/ folder,
+// the desktop icons of a system-wide installation into the icons folder.
 // Only surfaces are used, so no display is needed.
 #include "screens/main_menu_layout.h"
 #include "tools/artgen/briefing_art.h"
@@ -24,8 +25,8 @@
 
 int main(int argc, char** argv) {
     using namespace altavex;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: artgen <font file> <installation folder>\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: artgen <font file> <installation folder> <icons folder> <application id>\n");
         return 2;
     }
     art::ArtContext context{std::filesystem::path(argv[2]) / "res", argv[1]};
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         art::PaintTelevision(context);
         art::PaintIntroPictures(context);
         art::PaintWindowIcon(context);
+        art::PaintDesktopIcons(argv[3], argv[4]);
         art::WriteSounds(context.resDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());

@@ -39,12 +39,30 @@ void PaintMenuScreen(const MenuScreenLayout& layout, const MenuScreenArt& art, c
     }
 }
 
+namespace {
+
+// At a small size only a bold shape reads: a fighter on the face of a brass button.
+SDL_Surface* PaintIcon(int size) {
+    Canvas icon(size, size, 8);
+    PaintRoundButton(icon, {0, 0, size, size}, nullptr, false);
+    const float half = size / 2.0f;
+    PaintFighter(icon, Pen{{half, half}, size * 11.0f / 32, -30}, Rgba{236, 222, 176});
+    return icon.ResolveWithAlpha(icon.Bounds());
+}
+
+}  // namespace
+
 void PaintWindowIcon(const ArtContext& context) {
-    Canvas icon(32, 32, 8);
-    // At this size only a bold shape reads: a fighter on the face of a brass button.
-    PaintRoundButton(icon, {0, 0, 32, 32}, nullptr, false);
-    PaintFighter(icon, Pen{{16, 16}, 11, -30}, Rgba{236, 222, 176});
-    SaveBmp(icon.ResolveWithAlpha(icon.Bounds()), context.resDir / "icon.bmp");
+    SaveBmp(PaintIcon(32), context.resDir / "icon.bmp");
+}
+
+void PaintDesktopIcons(const std::filesystem::path& iconsDir, const std::string& name) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string square = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = iconsDir / "hicolor" / square / "apps";
+        std::filesystem::create_directories(folder);
+        SavePng(PaintIcon(size), folder / (name + ".png"));
+    }
 }
 
 }  // namespace altavex::art

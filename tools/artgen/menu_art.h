@@ -34,5 +34,8 @@ void PaintMenuScreen(const MenuScreenLayout& layout, const MenuScreenArt& art, c
 
 // The window icon, 32 x 32 with a transparent surround, as res/icon.bmp.
 void PaintWindowIcon(const ArtContext& context);
+// The same icon in the sizes of the desktop's icon theme, as
+// <iconsDir>/hicolor/<N>x<N>/apps/<name>.png.
+void PaintDesktopIcons(const std::filesystem::path& iconsDir, const std::string& name);
 
 }  // namespace altavex::art
