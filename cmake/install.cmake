@@ -24,7 +24,16 @@ install(FILES ${ALTAVEX_INSTALL_DIR}/frontkor.ini ${ALTAVEX_INSTALL_DIR}/control
         DESTINATION ${ALTAVEX_DATA_DESTINATION})
 install(DIRECTORY ${ALTAVEX_INSTALL_DIR}/res ${ALTAVEX_INSTALL_DIR}/missions ${ALTAVEX_INSTALL_DIR}/maps
                   ${ALTAVEX_INSTALL_DIR}/movies ${ALTAVEX_INSTALL_DIR}/subtitles ${ALTAVEX_INSTALL_DIR}/directory
-        DESTINATION ${ALTAVEX_DATA_DESTINATION})
+        DESTINATION ${ALTAVEX_DATA_DESTINATION} PATTERN "*.so" EXCLUDE)
+# The directory broker's plugin is a program's part: with the libraries, and named from the
+# broker's folder, where its configuration loads it (./listing_guard.so), by a relative link.
+if(TARGET altavex_listing_guard)
+  install(TARGETS altavex_listing_guard LIBRARY DESTINATION ${ALTAVEX_LIBRARY_DESTINATION})
+  file(RELATIVE_PATH plugin_from_directory /p/${ALTAVEX_DATA_DESTINATION}/directory
+       /p/${ALTAVEX_LIBRARY_DESTINATION}/listing_guard.so)
+  install(CODE "file(CREATE_LINK ${plugin_from_directory}
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ALTAVEX_DATA_DESTINATION}/directory/listing_guard.so\" SYMBOLIC)")
+endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/${ALTAVEX_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/desktop/${ALTAVEX_APP_ID}.metainfo.xml DESTINATION share/metainfo)

@@ -21,7 +21,8 @@ fail() {
 deb="$(ls "$work"/altavex_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for file in /usr/games/frontkor /usr/games/korvane /usr/lib/altavex/libkorsupport.so \
-            /usr/lib/altavex/libaltavex_movie_decoder.so /usr/share/altavex/support.ini \
+            /usr/lib/altavex/libaltavex_movie_decoder.so /usr/lib/altavex/listing_guard.so \
+            /usr/share/altavex/directory/mosquitto.conf /usr/share/altavex/support.ini \
             /usr/share/altavex/frontkor.ini /usr/share/altavex/controls.ini /usr/share/altavex/res/front.eng \
             /usr/share/altavex/missions/dover_patrol.msn /usr/share/altavex/movies/ \
             /usr/share/applications/org.altavex.Altavex.desktop /usr/share/metainfo/org.altavex.Altavex.metainfo.xml \
@@ -43,6 +44,8 @@ desktop-file-validate "$work/tree/usr/share/applications/org.altavex.Altavex.des
   fail "the desktop entry is not valid"
 appstreamcli validate --no-net "$work/tree/usr/share/metainfo/org.altavex.Altavex.metainfo.xml" ||
   fail "the AppStream file is not valid"
+[ "$(readlink -f "$work/tree/usr/share/altavex/directory/listing_guard.so")" = "$work/tree/usr/lib/altavex/listing_guard.so" ] ||
+  fail "the broker's folder does not name its plugin in /usr/lib/altavex"
 file_type="$(od -An -c -N 4 "$work/tree/usr/share/icons/hicolor/256x256/apps/org.altavex.Altavex.png" | tr -d ' ')"
 [ "$file_type" = "211PNG" ] || fail "the 256 px icon is not a PNG"
 
