@@ -90,6 +90,9 @@ int OnBasicAuth(int, void* data, void*) {
                              address.c_str(), guard.listingsPerAddress);
         return MOSQ_ERR_AUTH;
     }
+    // The host coming back on a new connection takes its id over: the old connection's entry
+    // goes now, so that its end neither clears the listing nor counts against the address.
+    std::erase_if(guard.listingClients, [&](const auto& entry) { return entry.second.id == id; });
     guard.listingClients[event.client] = {id, address};
     return MOSQ_ERR_SUCCESS;
 }
@@ -117,11 +120,8 @@ int OnDisconnect(int, void* data, void*) {
     const auto& event = *static_cast<const mosquitto_evt_disconnect*>(data);
     const auto found = guard.listingClients.find(event.client);
     if (found == guard.listingClients.end()) return MOSQ_ERR_SUCCESS;
-    const std::string id = found->second.id;
+    const std::string topic = std::string(kListingsTopicPrefix) + found->second.id;
     guard.listingClients.erase(found);
-    for (const auto& [client, entry] : guard.listingClients)
-        if (entry.id == id) return MOSQ_ERR_SUCCESS;  // its new connection keeps the listing
-    const std::string topic = std::string(kListingsTopicPrefix) + id;
     mosquitto_broker_publish(nullptr, topic.c_str(), 0, nullptr, 1, true, nullptr);
     return MOSQ_ERR_SUCCESS;
 }
