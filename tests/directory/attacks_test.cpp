@@ -86,6 +86,25 @@ TEST_F(BrokerTest, AListingGoesWithItsHostsConnectionWillOrNot) {
     EXPECT_TRUE(WaitUntil([&] { return !ListingOn(kPort, topic); }, 5s));
 }
 
+TEST_F(BrokerTest, AHostComingBackOnANewConnectionKeepsItsListingUntilThatOneEnds) {
+    Broker broker(Shipped("directory"), "mosquitto.conf", kPort);
+    const ListingCredentials credentials = Credentials();
+    const std::string topic = SessionsTopic(credentials.clientId);
+    auto old = std::make_unique<ListingHolder>(kPort, credentials.clientId, credentials.password, "127.0.0.1",
+                                               EncodeListing({1, "Before", "x.msn", "127.0.0.1:9", 1, 8, true}));
+    ASSERT_TRUE(old->Accepted());
+    // Its old connection is still open when the new one comes: the broker hands the id over.
+    auto fresh = std::make_unique<ListingHolder>(kPort, credentials.clientId, credentials.password, "127.0.0.1",
+                                                 EncodeListing({1, "After", "x.msn", "127.0.0.1:9", 2, 8, true}));
+    ASSERT_TRUE(fresh->Accepted());
+    old.reset();
+    std::this_thread::sleep_for(200ms);  // the broker has seen the old socket close
+    ASSERT_TRUE(ListingOn(kPort, topic));
+    EXPECT_EQ("After", ListingOn(kPort, topic)->name);
+    fresh.reset();
+    EXPECT_TRUE(WaitUntil([&] { return !ListingOn(kPort, topic); }, 5s));
+}
+
 TEST_F(BrokerTest, JunkCannotPushARealGameOffTheList) {
     Broker broker(Shipped("directory"), "mosquitto.conf", kPort);
     // Ten thousand clients each leave a one-byte retained message on their own topic.
