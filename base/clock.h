@@ -2,6 +2,7 @@
 // real one with a clock they advance by hand and never have to sleep.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace altavex {
@@ -22,11 +23,11 @@ public:
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(std::uint64_t startMs = 1000) : now_(startMs) {}
-    std::uint64_t NowMs() const override { return now_; }
+    std::uint64_t NowMs() const override { return now_.load(); }
     void Advance(std::uint64_t ms) { now_ += ms; }
 
 private:
-    std::uint64_t now_;
+    std::atomic<std::uint64_t> now_;  // read by other threads (a session engine's service thread)
 };
 
 }  // namespace altavex

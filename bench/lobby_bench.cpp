@@ -2,6 +2,7 @@
 // messages a second for 10 s, the host relaying each to the 63 others. Prints the host
 // process's CPU share, the messages delivered and lost, and the relay latency's 99th percentile.
 // Sends to loopback only: run it in a network namespace of its own (scripts/bench does).
+#include <arpa/inet.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@
 namespace {
 
 using namespace altavex;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kMembers = 64;
 constexpr int kPerSecond = 5;
@@ -49,7 +50,7 @@ std::array<std::uint8_t, kProviderIdSize> LocalNetworkProvider(SessionEngine& en
 }
 
 std::int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
 }
 
 // The host: relays until it is killed, taking its own copies off the queue now and then.
@@ -92,10 +93,13 @@ int main() {
     std::array<std::uint8_t, kSessionListCapacity * kSessionInfoSize> sessions{};
     for (int i = 0; i < kMembers; ++i) {
         auto member = std::make_unique<SessionEngine>(Loopback());
+        // Each member from an address of its own, as 64 machines would: a host lets only a few
+        // connections in from one address.
+        member->SetJoinAddress(htonl(0x7f000101u + static_cast<std::uint32_t>(i)));
         member->Initialise(LocalNetworkProvider(*member));
         if (i == 0) {
-            const auto deadline = Clock::now() + std::chrono::seconds(10);
-            while (member->ListSessions(sessions) < 1 && Clock::now() < deadline) {
+            const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+            while (member->ListSessions(sessions) < 1 && SteadyClock::now() < deadline) {
             }
         }
         std::array<std::uint8_t, 64> name{};
@@ -130,7 +134,7 @@ int main() {
     };
 
     const long ticksBefore = CpuTicks(host);
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     const auto period = std::chrono::microseconds(1000000 / kPerSecond);
     // Member i sends at start + i/64 of a period, then every period.
     for (int round = 0; round < kPerSecond * kSeconds; ++round) {
@@ -146,10 +150,10 @@ int main() {
             drain();
         }
     }
-    const auto sending = Clock::now() - start;
+    const auto sending = SteadyClock::now() - start;
     const long ticksAfter = CpuTicks(host);
-    const auto settle = Clock::now() + std::chrono::seconds(3);
-    while (Clock::now() < settle && delivered < sent * (kMembers - 1)) {
+    const auto settle = SteadyClock::now() + std::chrono::seconds(3);
+    while (SteadyClock::now() < settle && delivered < sent * (kMembers - 1)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         drain();
     }

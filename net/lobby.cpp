@@ -49,7 +49,8 @@ bool IsHostOnly(LobbyMessage kind) {
 // What the host's own support library tells it: obeyed only from the host's own identifier,
 // which no member's message can carry.
 bool IsFromOwnLibrary(LobbyMessage kind) {
-    return kind == LobbyMessage::JoinRefused || kind == LobbyMessage::PlayerLost;
+    return kind == LobbyMessage::JoinRefused || kind == LobbyMessage::PlayerLost ||
+           kind == LobbyMessage::MemberTooSlow;
 }
 
 }  // namespace
@@ -801,6 +802,14 @@ void Lobby::OnPlayerLost(const MessageBuffer& message) {
     view_.PlayersChanged();
 }
 
+void Lobby::OnMemberTooSlow(const MessageBuffer& message) {
+    if (state.host != -1) return;
+    // Said in the chat; its seat is kept like that of any member whose connection went.
+    if (const auto last = lastRows_.find(GetInt32(message, 2)); last != lastRows_.end())
+        AddChatLine(CutAtZero(last->second.name) + view_.Text(lobby_text::kTooSlow), kLightGrey);
+    OnPlayerLost(message);
+}
+
 void Lobby::OnJoinRefused(const MessageBuffer& message) {
     if (state.host != -1) return;
     AddChatLine(ReadTextBody(message) + view_.Text(lobby_text::kRefusedKicked), kLightGrey);
@@ -945,6 +954,8 @@ void Lobby::HandleMessage(const MessageBuffer& message, std::int32_t sender, std
             return OnJoinRefused(message);
         case LobbyMessage::PlayerLost:
             return OnPlayerLost(message);
+        case LobbyMessage::MemberTooSlow:
+            return OnMemberTooSlow(message);
     }
 }
 

@@ -61,6 +61,7 @@ inline constexpr int kNoDirectory = 436;
 inline constexpr int kRefusedKicked = 437, kOnePlayerAway = 438, kPlayersAway = 439;
 inline constexpr int kReconnecting = 440, kReconnected = 441, kNotReconnected = 442, kPlayerBack = 443;
 inline constexpr int kBehindAnotherRouter = 456, kForwardingLost = 457;
+inline constexpr int kTooSlow = 450;
 }  // namespace lobby_text
 
 // The seven chat lines, oldest at the top; a long text fills several lines of 63 characters.
@@ -353,6 +354,7 @@ private:
     void OnConnectionLost();
     void OnJoinRefused(const MessageBuffer& message);
     void OnPlayerLost(const MessageBuffer& message);
+    void OnMemberTooSlow(const MessageBuffer& message);
     // The host's rows from a player listing: the listed players, then the seats kept for players
     // away; a returning player is greeted, a seat kept too long goes.
     std::vector<LobbyPlayer> HostRows(std::vector<LobbyPlayer> listed);

@@ -48,8 +48,9 @@ enum class LobbyMessage : std::uint8_t {
     ConnectionLost = 17,  // to a member, from the host's identifier: the connection to the host was lost
     JoinRefused = 18,     // to the host, from itself: a kicked player's join was refused; text, its name
     PlayerLost = 19,      // to the host, from itself: a member's connection was lost; 2-5 its identifier
+    MemberTooSlow = 20,   // to the host, from itself: a member could not keep up and was let go; 2-5 its identifier
 };
-inline constexpr std::uint8_t kLastLobbyMessage = 19;
+inline constexpr std::uint8_t kLastLobbyMessage = 20;
 
 inline constexpr std::size_t kMessageBufferSize = 264;
 inline constexpr std::size_t kReceiveCapacity = 263;

@@ -20,13 +20,20 @@
 #include "support/net/directory_lister.h"
 #include "support/net/system_random.h"
 #include "support/net/network_libraries.h"
+#include "support/net/library_messages.h"
+#include "support/net/session_enet.h"
 
 #include "support/records/byte_codec.h"
 
 namespace altavex {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using session_enet::GoodbyeData;
+using session_enet::Lib;
+using session_enet::SendPacket;
+using session_enet::SetTimeouts;
+
+using SteadyClock = std::chrono::steady_clock;
 // How often a join in its handshake looks whether it was given up.
 constexpr long long kGiveUpLookMs = 50;
 
@@ -39,53 +46,12 @@ constexpr int kServiceTickMs = 100;
 constexpr auto kServiceBatch = std::chrono::milliseconds(30);
 // The longest a closing session waits for its peers to take what was sent before the goodbye.
 constexpr auto kGoodbyeWait = std::chrono::milliseconds(250);
-// ENet limits, kept low: lobby messages are small and few.
-constexpr std::size_t kMaxPacketSize = 8 * 1024;
-constexpr std::size_t kMaxWaitingData = 256 * 1024;
 constexpr std::size_t kMaxDatagram = 512;
 constexpr std::array<std::uint8_t, kProviderIdSize - 1> kProviderIdPrefix = {'a', 'l', 't', 'a', 'v', 'e', 'x', '.',
                                                                              'n', 'e', 't', '.', 'p', 'r', 'v'};
-// The library's own lobby messages, from the host's identifier: a member reads CLOSE when its host
-// closed the session or removed it, LOST when its connection to the host timed out; a host reads
-// REFUSED and the player's name when it turned a banned player away, and PLAYER LOST and the
-// member's identifier when a member's connection timed out (its seat is kept).
-constexpr std::uint8_t kLobbyClose[] = {0, 3};
-constexpr std::uint8_t kLobbyLost[] = {0, 17};
-constexpr std::uint8_t kLobbyRefused[] = {0, 18};
-constexpr std::uint8_t kLobbyPlayerLost[] = {0, 19};
 // A session keeps the seats of everyone who was in it (a ban may name one long gone); only past
 // this many are those whose hold ran out forgotten, so that reconnecting in a loop fills nothing.
 constexpr std::size_t kSeatsKept = 4096;
-
-enet_uint32 GoodbyeData(wire::Goodbye goodbye) {
-    return static_cast<enet_uint32>(goodbye);
-}
-
-// ENet, for a session that has a host: CreateEnetHost loaded it before that host was made.
-const EnetLibrary& Lib() {
-    return *Enet();
-}
-
-// Null as well when ENet cannot be loaded (said on stderr): the session then fails to open.
-ENetHost* CreateEnetHost(const ENetAddress* address, std::size_t peers) {
-    const EnetLibrary* enet = Enet();
-    if (enet == nullptr) return nullptr;
-    ENetHost* host = enet->host_create(address, peers, 1, 0, 0);
-    if (host == nullptr) return nullptr;
-    host->maximumPacketSize = kMaxPacketSize;
-    host->maximumWaitingData = kMaxWaitingData;
-    return host;
-}
-
-void SendPacket(ENetPeer* peer, std::span<const std::uint8_t> bytes) {
-    ENetPacket* packet = Lib().packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (packet != nullptr && Lib().peer_send(peer, 0, packet) != 0) Lib().packet_destroy(packet);
-}
-
-void SetTimeouts(ENetPeer* peer, const NetworkSettings& settings) {
-    const auto maximum = static_cast<enet_uint32>(settings.peerTimeoutMs);
-    Lib().peer_timeout(peer, 0, maximum / 2, maximum);
-}
 
 wire::FixedName NameBytes(std::string_view name) {
     wire::FixedName bytes{};
@@ -103,6 +69,8 @@ bool SameEndpoint(const sockaddr_in& a, const sockaddr_in& b) {
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
+const SystemClock systemClock;
+
 std::string ProviderName(const NetworkSettings& settings, std::size_t id) {
     if (id == SessionEngine::kInternetProvider) return "Internet";
     return id == 0 ? "Local network" : "Server " + settings.favourites[id - 1];
@@ -119,13 +87,11 @@ std::optional<std::size_t> ProviderAt(const NetworkSettings& settings, std::size
     return favourite;
 }
 
-// The engine whose ENet host the service thread is servicing, for the game port's query answers.
-thread_local const SessionEngine* servicing = nullptr;
 
 }  // namespace
 
-SessionEngine::SessionEngine(NetworkSettings settings)
-    : settings_(std::move(settings)), random_(std::random_device{}()) {}
+SessionEngine::SessionEngine(NetworkSettings settings, const Clock* clock)
+    : clock_(clock != nullptr ? clock : &systemClock), settings_(std::move(settings)), random_(std::random_device{}()) {}
 
 SessionEngine::~SessionEngine() {
     Terminate();
@@ -134,6 +100,11 @@ SessionEngine::~SessionEngine() {
 void SessionEngine::Configure(NetworkSettings settings) {
     std::lock_guard lock(mutex_);
     settings_ = std::move(settings);
+}
+
+void SessionEngine::SetJoinAddress(std::uint32_t address) {
+    std::lock_guard lock(mutex_);
+    joinAddress_ = address;
 }
 
 std::int32_t SessionEngine::GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record) {
@@ -227,9 +198,9 @@ std::int32_t SessionEngine::ListSessions(std::span<std::uint8_t> records) {
         std::uint64_t token;
     };
     std::vector<Found> found;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(settings.listWaitMs);
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(settings.listWaitMs);
     while (found.size() < capacity) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
         if (left <= 0) break;
         pollfd wait{fd, POLLIN, 0};
         if (poll(&wait, 1, static_cast<int>(left)) <= 0) continue;
@@ -288,14 +259,15 @@ std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::str
     std::lock_guard lock(mutex_);
     if (!provider_) return 0;
     ENetAddress address{ENET_HOST_ANY, settings_.gamePort};
-    enet_ = CreateEnetHost(&address, kMaxMembers);
+    enet_ = session_enet::CreateHost(&address, kMaxMembers);
     if (enet_ == nullptr && settings_.gamePort != 0) {
         // Another session of this machine has the port; the discovery answer names the one taken.
         address.port = 0;
-        enet_ = CreateEnetHost(&address, kMaxMembers);
+        enet_ = session_enet::CreateHost(&address, kMaxMembers);
     }
     if (enet_ == nullptr) return 0;
     enet_->intercept = &SessionEngine::AnswerOnGamePort;
+    enet_->duplicatePeers = ConnectionAdmission::kPerAddress;
 
     discoverySocket_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int on = 1;
@@ -328,82 +300,6 @@ std::int32_t SessionEngine::OpenHostedSession(std::string_view mission, std::str
     }
     if (settings_.directory.Enabled())
         directoryHost_ = std::make_unique<DirectoryHost>(settings_.directory, enet_->address.port, CurrentListing());
-    StartService();
-    return 1;
-}
-
-std::int32_t SessionEngine::JoinSession(std::span<const std::uint8_t, kSessionInfoSize> session,
-                                        std::span<const std::uint8_t, 64> /*name*/) {
-    Close();
-    std::lock_guard lock(mutex_);
-    if (!provider_) return 0;
-    ENetAddress address{};
-    std::memcpy(&address.host, FieldBytes(session, kSessionAddress).data(), 4);
-    const std::int32_t port = GetInt32(session, kSessionPort.offset);
-    if (port <= 0 || port > 65535) return 0;
-    address.port = static_cast<enet_uint16>(port);
-    const std::uint64_t token =
-        static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset)) |
-        static_cast<std::uint64_t>(static_cast<std::uint32_t>(GetInt32(session, kSessionToken.offset + 4))) << 32;
-
-    enet_ = CreateEnetHost(nullptr, 1);
-    if (enet_ == nullptr) return 0;
-    hostPeer_ = Lib().host_connect(enet_, &address, 1, 0);
-    if (hostPeer_ == nullptr) {
-        CloseLocked();
-        return 0;
-    }
-    SetTimeouts(hostPeer_, settings_);
-
-    // The handshake runs here, before the service thread takes over. It looks every so often
-    // whether the caller gave it up, since ENet's wait cannot be woken otherwise.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.joinTimeoutMs);
-    const std::uint64_t wait = ++waitSerial_;
-    waiting_ = true;
-    bool connected = false;
-    while (hostId_ == 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (cancelledWait_ == wait) break;
-        ENetEvent event{};
-        if (left <= 0) break;
-        const int serviced =
-            Lib().host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, kGiveUpLookMs)));
-        if (serviced < 0) break;
-        if (serviced == 0) continue;
-        if (event.type == ENET_EVENT_TYPE_CONNECT && event.peer == hostPeer_) {
-            connected = true;
-            const wire::Bytes hello = wire::EncodeHello(token);
-            SendPacket(hostPeer_, hello);
-            Lib().host_flush(enet_);
-        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            const std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
-            const auto welcome = wire::DecodeIdentifier(wire::Kind::Welcome, packet);
-            const auto refused = wire::DecodeRefused(packet);
-            Lib().packet_destroy(event.packet);
-            if (refused) {
-                if (*refused == wire::RefusedReason::Banned) {
-                    lastProblem_ = ListProblem::Refused;
-                    lastProblemText_ = "the host refused this player: banned from the session";
-                }
-                break;
-            }
-            // A host without a player yet says 0; its player list names it later.
-            if (connected && welcome) {
-                hostId_ = *welcome;
-                role_ = Role::Member;
-                break;
-            }
-        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            hostPeer_ = nullptr;
-            break;
-        }
-    }
-    waiting_ = false;
-    if (role_ != Role::Member) {
-        CloseLocked();
-        return 0;
-    }
-    token_ = token;
     StartService();
     return 1;
 }
@@ -493,6 +389,7 @@ std::int32_t SessionEngine::Receive(std::int32_t& sender, std::span<std::uint8_t
     if (inbox_.empty()) return 1;
     Message message = std::move(inbox_.front());
     inbox_.pop_front();
+    if (message.peer != nullptr && --inboxShares_[message.peer] == 0) inboxShares_.erase(message.peer);
     const std::size_t capacity = std::min<std::size_t>(buffer.size(), size < 0 ? 0 : static_cast<std::size_t>(size));
     if (message.bytes.size() > capacity) {
         ++dropped_;
@@ -507,27 +404,6 @@ std::int32_t SessionEngine::Receive(std::int32_t& sender, std::span<std::uint8_t
 std::int32_t SessionEngine::SessionHost() {
     std::lock_guard lock(mutex_);
     return role_ == Role::None ? 0 : hostId_;
-}
-
-std::int32_t SessionEngine::BanPlayer(std::int32_t id) {
-    std::lock_guard lock(mutex_);
-    if (role_ != Role::Host || id == 0 || id == localId_) return 0;
-    const auto seat = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.id == id; });
-    if (seat == seats_.end()) return 0;
-    if (std::find(bannedAddresses_.begin(), bannedAddresses_.end(), seat->address) == bannedAddresses_.end())
-        bannedAddresses_.push_back(seat->address);
-    bannedSeats_.push_back(seat->token);
-    if (ENetPeer* peer = seat->peer) {
-        seat->peer = nullptr;
-        seat->left = Clock::now();
-        greeted_.erase(peer);
-        std::erase_if(players_, [&](const Player& p) { return p.peer == peer; });
-        // After what was sent to it before (a kick of the lobby's own arrives first).
-        Lib().peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
-        BroadcastPlayerList();
-        Lib().host_flush(enet_);
-    }
-    return 1;
 }
 
 void SessionEngine::Close() {
@@ -605,7 +481,7 @@ void SessionEngine::CloseLocked() {
         // session ends must arrive). A peer that reads a goodbye drops what it has not yet handed
         // on, so the goodbye waits until every peer has acknowledged everything sent to it. The
         // wait is short and bounded; the other side's timeout covers a goodbye lost after it.
-        const auto deadline = Clock::now() + kGoodbyeWait;
+        const auto deadline = SteadyClock::now() + kGoodbyeWait;
         const auto allAcknowledged = [this] {
             for (std::size_t i = 0; i < enet_->peerCount; ++i) {
                 const ENetPeer& peer = enet_->peers[i];
@@ -617,7 +493,7 @@ void SessionEngine::CloseLocked() {
         };
         Lib().host_flush(enet_);
         while (!allAcknowledged()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
             ENetEvent event{};
             if (left <= 0 ||
                 Lib().host_service(enet_, &event, static_cast<enet_uint32>(std::min<long long>(left, 5))) < 0)
@@ -639,7 +515,9 @@ void SessionEngine::CloseLocked() {
     if (role_ == Role::Member && hostPeer_ != nullptr && localId_ != 0) seatStore_.Forget(token_);
     hostPeer_ = nullptr;
     seats_.clear();
-    bannedAddresses_.clear();
+    admission_.Clear();
+    refusalNotes_.Clear();
+    answers_.Clear();
     bannedSeats_.clear();
     givenSeat_.reset();
     refused_ = false;
@@ -653,6 +531,8 @@ void SessionEngine::CloseLocked() {
     localId_ = 0;
     hostId_ = 0;
     inbox_.clear();
+    inboxShares_.clear();
+    ++generation_;
     changed_.notify_all();
 }
 
@@ -673,30 +553,31 @@ void SessionEngine::StopService() {
 }
 
 void SessionEngine::ServiceLoop(int enetSocket, int discoverySocket) {
-    auto lastPass = Clock::now();
+    auto lastPass = SteadyClock::now();
     while (!stopService_) {
         std::array<pollfd, 3> waits{{{wakeFd_, POLLIN, 0}, {enetSocket, POLLIN, 0}, {discoverySocket, POLLIN, 0}}};
         poll(waits.data(), discoverySocket >= 0 ? 3 : 2, kServiceTickMs);
         if (stopService_) break;
-        if (Clock::now() - lastPass < kServiceBatch) {
+        if (SteadyClock::now() - lastPass < kServiceBatch) {
             // Woken by the stop request only: it is answered at once.
             pollfd stop{wakeFd_, POLLIN, 0};
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastPass + kServiceBatch - Clock::now());
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lastPass + kServiceBatch - SteadyClock::now());
             if (poll(&stop, 1, static_cast<int>(std::max<std::int64_t>(wait.count(), 0))) > 0 || stopService_) break;
         }
-        lastPass = Clock::now();
+        lastPass = SteadyClock::now();
         std::lock_guard lock(mutex_);
         ServiceLocked();
     }
 }
 
 void SessionEngine::ServiceLocked() {
-    servicing = this;
+    servicing_ = this;
     ENetEvent event{};
     while (Lib().host_service(enet_, &event, 0) > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 SetTimeouts(event.peer, settings_);
+                if (role_ == Role::Host) AdmitConnection(event.peer);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 const std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
@@ -714,8 +595,12 @@ void SessionEngine::ServiceLocked() {
                 break;
         }
     }
-    servicing = nullptr;
-    if (role_ == Role::Host) AnswerQueries();
+    servicing_ = nullptr;
+    if (role_ == Role::Host) {
+        LetGoOverdue();
+        DropSlowMembers();
+        AnswerQueries();
+    }
     if (directoryHost_) {
         // The router may forward the ports only after the listing went out, or stop forwarding
         // them at a renewal: the listing follows the mapping on every pass. The mapping's thread
@@ -742,6 +627,7 @@ void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> p
                 return;
             }
             greeted_.insert(peer);
+            admission_.Greeted(peer);
             SendPacket(peer, wire::EncodeIdentifier(wire::Kind::Welcome, hostId_));
             break;
         }
@@ -761,7 +647,7 @@ void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> p
             }
             // Stamped with the identifier of the connection it came by, whatever it says inside.
             Relay(player->id, *message, peer);
-            Deliver(player->id, std::move(*message));
+            Deliver(player->id, std::move(*message), peer);
             break;
         }
         default:
@@ -814,7 +700,7 @@ void SessionEngine::OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& re
         if (seats_.size() >= kSeatsKept)
             std::erase_if(seats_, [&](const Seat& s) {
                 return s.peer == nullptr &&
-                       Clock::now() - s.left > std::chrono::seconds(settings_.seatHoldSeconds);
+                       SteadyClock::now() - s.left > std::chrono::seconds(settings_.seatHoldSeconds);
             });
         seats_.push_back(Seat{NewSeatToken(), NewPlayerId(), request.name, address, nullptr, {}});
         seat = &seats_.back();
@@ -823,6 +709,7 @@ void SessionEngine::OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& re
         // The member came back before its old connection timed out (its program was killed and
         // started again): the old connection is dropped and its row goes to the new one.
         greeted_.erase(old);
+        admission_.Gone(old);
         Lib().peer_disconnect_now(old, GoodbyeData(wire::Goodbye::Replaced));
     }
     seat->peer = peer;
@@ -843,35 +730,11 @@ void SessionEngine::OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& re
 SessionEngine::Seat* SessionEngine::SeatFor(const wire::SeatToken& token) {
     const auto seat = std::find_if(seats_.begin(), seats_.end(), [&](const Seat& s) { return s.token == token; });
     if (seat == seats_.end()) return nullptr;
-    if (seat->peer == nullptr && Clock::now() - seat->left > std::chrono::seconds(settings_.seatHoldSeconds)) {
+    if (seat->peer == nullptr && SteadyClock::now() - seat->left > std::chrono::seconds(settings_.seatHoldSeconds)) {
         seats_.erase(seat);
         return nullptr;
     }
     return &*seat;
-}
-
-bool SessionEngine::Banned(std::uint32_t address, const std::optional<wire::SeatToken>& seat) const {
-    return std::find(bannedAddresses_.begin(), bannedAddresses_.end(), address) != bannedAddresses_.end() ||
-           (seat && std::find(bannedSeats_.begin(), bannedSeats_.end(), *seat) != bannedSeats_.end());
-}
-
-void SessionEngine::RefuseBanned(ENetPeer* peer, const wire::FixedName& name) {
-    SendPacket(peer, wire::EncodeRefused(wire::RefusedReason::Banned));
-    greeted_.erase(peer);
-    Lib().peer_disconnect_later(peer, GoodbyeData(wire::Goodbye::Removed));
-    // The host's player learns who was turned away: the name asked for, else the address.
-    wire::Bytes note(std::begin(kLobbyRefused), std::end(kLobbyRefused));
-    const auto* text = reinterpret_cast<const char*>(name.data());
-    std::string who(text, strnlen(text, name.size()));
-    if (who.empty()) {
-        char address[INET_ADDRSTRLEN] = {};
-        in_addr from{};
-        from.s_addr = peer->address.host;
-        inet_ntop(AF_INET, &from, address, sizeof address);
-        who = address;
-    }
-    note.insert(note.end(), who.begin(), who.end());
-    Deliver(hostId_, std::move(note));
 }
 
 wire::SeatToken SessionEngine::NewSeatToken() {
@@ -887,16 +750,17 @@ wire::SeatToken SessionEngine::NewSeatToken() {
 void SessionEngine::OnDisconnect(ENetPeer* peer, std::uint32_t goodbye) {
     if (role_ == Role::Host) {
         greeted_.erase(peer);
+        admission_.Gone(peer);
         for (Seat& seat : seats_)
             if (seat.peer == peer) {
                 seat.peer = nullptr;
-                seat.left = Clock::now();
+                seat.left = SteadyClock::now();
                 // A member that leaves says goodbye; one that falls silent may come back.
                 if (goodbye == GoodbyeData(wire::Goodbye::Lost)) {
                     wire::Bytes note(std::begin(kLobbyPlayerLost), std::end(kLobbyPlayerLost));
                     note.resize(note.size() + 4);
                     PutInt32(note, 2, seat.id);
-                    Deliver(hostId_, std::move(note));
+                    Deliver(hostId_, std::move(note), peer);
                 }
             }
         const auto gone =
@@ -918,47 +782,6 @@ void SessionEngine::OnDisconnect(ENetPeer* peer, std::uint32_t goodbye) {
         }
         changed_.notify_all();
     }
-}
-
-void SessionEngine::AnswerQueries() {
-    if (discoverySocket_ < 0) return;
-    for (;;) {
-        std::array<std::uint8_t, kMaxDatagram> datagram{};
-        sockaddr_in from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t size = recvfrom(discoverySocket_, datagram.data(), datagram.size(), MSG_TRUNC,
-                                      reinterpret_cast<sockaddr*>(&from), &fromSize);
-        if (size < 0) return;
-        if (static_cast<std::size_t>(size) > datagram.size()) continue;
-        const auto nonce = wire::DecodeQuery(std::span(datagram.data(), static_cast<std::size_t>(size)));
-        if (!nonce) continue;
-        const wire::Bytes answer = AnswerTo(*nonce, from.sin_addr);
-        sendto(discoverySocket_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from), fromSize);
-    }
-}
-
-wire::Bytes SessionEngine::AnswerTo(std::uint64_t nonce, in_addr from) const {
-    // A querier outside the networks of this machine came through the router: it connects to the
-    // router's forwarded game port, which may differ from the one taken here.
-    std::uint16_t port = enet_->address.port;
-    if (mapping_ != nullptr && !OnLocalNetwork(from, localNetworks_))
-        if (const auto endpoint = mapping_->Public()) port = endpoint->gamePort;
-    return wire::EncodeAnswer({nonce, token_, port, !closedToNewPlayers_, sessionName_, sessionMission_});
-}
-
-// ENet hands every datagram of the game port here first: a discovery query is answered from that
-// port and goes no further; anything else is ENet's.
-int SessionEngine::AnswerOnGamePort(ENetHost* host, ENetEvent* /*event*/) {
-    const auto nonce = wire::DecodeQuery(std::span<const std::uint8_t>(host->receivedData, host->receivedDataLength));
-    if (!nonce) return 0;
-    if (servicing != nullptr && servicing->enet_ == host && servicing->role_ == Role::Host) {
-        in_addr from{};
-        from.s_addr = host->receivedAddress.host;
-        const wire::Bytes answer = servicing->AnswerTo(*nonce, from);
-        ENetBuffer buffer{const_cast<std::uint8_t*>(answer.data()), answer.size()};
-        Lib().socket_send(host->socket, &host->receivedAddress, &buffer, 1);
-    }
-    return 1;
 }
 
 DirectoryListing SessionEngine::CurrentListing() const {
@@ -994,12 +817,13 @@ void SessionEngine::Relay(std::int32_t sender, std::span<const std::uint8_t> mes
     if (packet->referenceCount == 0) Lib().packet_destroy(packet);
 }
 
-void SessionEngine::Deliver(std::int32_t sender, wire::Bytes message) {
-    if (inbox_.size() >= kInboxCapacity) {
+void SessionEngine::Deliver(std::int32_t sender, wire::Bytes message, const ENetPeer* peer) {
+    if (inbox_.size() >= kInboxCapacity || (peer != nullptr && inboxShares_[peer] >= kInboxPerPeer)) {
         ++dropped_;
         return;
     }
-    inbox_.push_back(Message{sender, std::move(message)});
+    if (peer != nullptr) ++inboxShares_[peer];
+    inbox_.push_back(Message{sender, std::move(message), peer});
 }
 
 std::int32_t SessionEngine::NewPlayerId() {

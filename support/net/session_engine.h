@@ -23,15 +23,19 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "base/clock.h"
+#include "support/net/connection_admission.h"
 #include "support/net/directory_host.h"
 #include "support/net/network_settings.h"
 #include "support/net/port_mapping.h"
 #include "support/net/seat_store.h"
-#include "support/records/network_records.h"
+#include "support/net/source_limit.h"
 #include "support/net/wire.h"
+#include "support/records/network_records.h"
 
 namespace altavex {
 
@@ -58,17 +62,28 @@ public:
 
     static constexpr std::size_t kMaxMembers = 64;       // connections a host accepts
     static constexpr std::size_t kInboxCapacity = 4096;  // messages waiting for Receive
+    // Of those, the most that came by, or tell of, one member's connection: no peer fills the
+    // host's queue, however fast it sends.
+    static constexpr std::size_t kInboxPerPeer = 256;
+    // What may wait to go to one member before it is dropped as too slow (kept for its seat).
+    static constexpr std::size_t kMaxQueuedToMember = 256 * 1024;
     // The last byte of the "Internet" provider's identifier (the local network's is 0, the
     // favourites' 1 to 7), the same wherever the provider stands in the list.
     static constexpr std::uint8_t kInternetProvider = 'I';
 
-    explicit SessionEngine(NetworkSettings settings = {});
+    // Deadlines of the hosted session (a connection's hello, how often a refusal is told) run on
+    // `clock`; null is the system's.
+    explicit SessionEngine(NetworkSettings settings = {}, const Clock* clock = nullptr);
     ~SessionEngine();
     SessionEngine(const SessionEngine&) = delete;
     SessionEngine& operator=(const SessionEngine&) = delete;
 
     // Takes effect for the next provider listing, listing, host or join.
     void Configure(NetworkSettings settings);
+    // The local IPv4 address (network order) a join connects from; 0, the default, lets the
+    // system choose. For a machine of several addresses, and for tests and benchmarks that stand
+    // for several machines on loopback.
+    void SetJoinAddress(std::uint32_t address);
 
     std::int32_t GetProvider(std::int32_t index, std::span<std::uint8_t, kProviderInfoSize> record);
     std::int32_t Initialise(std::span<const std::uint8_t, kProviderIdSize> provider);
@@ -130,6 +145,7 @@ private:
     struct Message {
         std::int32_t sender = 0;
         wire::Bytes bytes;
+        const ENetPeer* peer = nullptr;  // the member it came by or tells of; null: unbounded
     };
 
     std::int32_t OpenHostedSession(std::string_view mission, std::string_view name,
@@ -143,23 +159,37 @@ private:
     void OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> packet);
     void OnMemberPacket(std::span<const std::uint8_t> packet);
     void OnDisconnect(ENetPeer* peer, std::uint32_t goodbye);
+    // session_admission.cpp: who may hold a connection of the hosted session, and for how long
+    // without a hello; bans; what the host's player hears of refusals.
+    void AdmitConnection(ENetPeer* peer);
+    void LetGoOverdue();
+    void NoteRefused(const ENetPeer* peer, std::string who);
+    // session_backlog.cpp: members that cannot take what is sent to them.
+    void DropSlowMembers();
     void OnCreatePlayer(ENetPeer* peer, const wire::PlayerRequest& request);
     // The seat of that token, unless its hold ran out (it is then forgotten).
     Seat* SeatFor(const wire::SeatToken& token);
     bool Banned(std::uint32_t address, const std::optional<wire::SeatToken>& seat) const;
     void RefuseBanned(ENetPeer* peer, const wire::FixedName& name);
     wire::SeatToken NewSeatToken();
+    // session_discovery.cpp: answers to discovery queries on both ports.
     void AnswerQueries();
-    // The answer to a discovery query from `from`.
-    wire::Bytes AnswerTo(std::uint64_t nonce, in_addr from) const;
+    // The answer to a discovery query of querySize bytes from `from`; nothing when the source
+    // has had its share of answers, or the answer would be larger than the query.
+    std::optional<wire::Bytes> AnswerTo(std::uint64_t nonce, std::size_t querySize, in_addr from);
     static int AnswerOnGamePort(ENetHost* host, ENetEvent* event);
+    // The engine whose ENet host this thread is servicing, for the game port's query answers.
+    static thread_local SessionEngine* servicing_;
     DirectoryListing CurrentListing() const;
     void BroadcastPlayerList();
     void Relay(std::int32_t sender, std::span<const std::uint8_t> message, const ENetPeer* except);
-    void Deliver(std::int32_t sender, wire::Bytes message);
+    void Deliver(std::int32_t sender, wire::Bytes message, const ENetPeer* peer = nullptr);
     std::int32_t NewPlayerId();
     Player* PlayerOf(const ENetPeer* peer);
 
+    std::uint64_t NowMs() const { return clock_->NowMs(); }
+
+    const Clock* clock_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     NetworkSettings settings_;
@@ -177,14 +207,19 @@ private:
     std::unordered_set<const ENetPeer*> greeted_;
     std::unordered_set<std::int32_t> usedIds_;
     std::vector<Seat> seats_;                     // the hosted session's members, past and present
-    std::vector<std::uint32_t> bannedAddresses_;  // refused for the session's lifetime
+    ConnectionAdmission admission_;               // with the addresses banned for the session
     std::vector<wire::SeatToken> bannedSeats_;
+    SourceLimit refusalNotes_{1, 60'000, 1024};  // a refusal told once a minute per address
+    SourceLimit answers_{16, 125, 1024};         // discovery answers to one source: 8 a second
     SeatStore seatStore_;                    // this member's seats, by session
     std::optional<wire::SeatToken> givenSeat_;  // the one the host gave with this member's identifier
     bool refused_ = false;                   // the host refused this member's player
     std::int32_t localId_ = 0;
     std::int32_t hostId_ = 0;
     std::deque<Message> inbox_;
+    std::unordered_map<const ENetPeer*, std::size_t> inboxShares_;  // inbox_'s messages by peer
+    std::uint32_t joinAddress_ = 0;
+    std::uint64_t generation_ = 0;  // one more at every close: a join that outlived its engine's session ends
     std::uint64_t dropped_ = 0;
     std::mt19937_64 random_;
     std::unique_ptr<DirectoryHost> directoryHost_;  // the hosted session's internet listing

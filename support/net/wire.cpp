@@ -7,8 +7,11 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kMagic = {'A', 'V', 'X', 'S'};
 constexpr std::size_t kDiscoveryHeader = 6;  // magic, version, kind
-constexpr std::size_t kQuerySize = kDiscoveryHeader + 8;
-constexpr std::size_t kAnswerSize = kQuerySize + 8 + 2 + 1 + 2 * kSessionTextSize;
+constexpr std::size_t kNonceEnd = kDiscoveryHeader + 8;
+constexpr std::size_t kAnswerSize = kNonceEnd + 8 + 2 + 1 + 2 * kSessionTextSize;
+// A query is padded with zeros to the answer's size, so that no answer is larger than the query
+// that asked for it: a host cannot be used to send more to a forged source than was sent to it.
+constexpr std::size_t kQuerySize = kAnswerSize;
 constexpr std::size_t kPlayerEntrySize = 4 + kNameSize;
 
 void PutUnsigned(Bytes& out, std::uint64_t value, int bytes) {
@@ -58,11 +61,14 @@ std::array<std::uint8_t, N> Take(std::span<const std::uint8_t> in, std::size_t o
 Bytes EncodeQuery(std::uint64_t nonce) {
     Bytes out = DiscoveryHeader(Kind::Query);
     PutUnsigned(out, nonce, 8);
+    out.resize(kQuerySize, 0);
     return out;
 }
 
 std::optional<std::uint64_t> DecodeQuery(std::span<const std::uint8_t> datagram) {
-    if (!HasDiscoveryHeader(datagram, Kind::Query, kQuerySize)) return std::nullopt;
+    if (!HasDiscoveryHeader(datagram, Kind::Query, kQuerySize) ||
+        !std::all_of(datagram.begin() + kNonceEnd, datagram.end(), [](std::uint8_t b) { return b == 0; }))
+        return std::nullopt;
     return GetUnsigned(datagram, kDiscoveryHeader, 8);
 }
 

@@ -1,7 +1,7 @@
 // What the support libraries of two machines say to each other. Two channels:
 //
 // Discovery, plain UDP datagrams on the discovery port:
-//   query   magic "AVXS" (4), version (1), kind 1 (1), nonce (8)                        14 bytes
+//   query   magic "AVXS" (4), version (1), kind 1 (1), nonce (8), zeros (139)          153 bytes
 //   answer  magic, version, kind 2, the query's nonce (8), session token (8), game port
 //           (2), listed flag (1), session name (64), mission file name (64)              153 bytes
 // Sessions, ENet packets on channel 0, reliable and ordered; byte 0 is the kind:
@@ -17,7 +17,9 @@
 //   deliver        17: sender's identifier (4), the message       host -> member
 // A seat token is the member's claim to its seat when it comes back after a drop: a member sends
 // the one it was given for the session, if any; the host always gives one with the identifier.
-// A host's deliberate disconnect carries a Goodbye value other than 0, the value of a timeout.
+// A query is as long as its answer, so that an answer never outweighs what asked for it.
+// A host's deliberate disconnect carries a Goodbye value other than 0, the value of a timeout (and
+// of a member let go for being too slow, which may come back to its seat).
 // Numbers are little-endian. Every decoder checks the exact length before it reads; anything
 // that does not fit its layout decodes to nothing and is dropped by the caller.
 #pragma once
@@ -55,7 +57,8 @@ enum class Kind : std::uint8_t {
 enum class RefusedReason : std::uint8_t { WrongSession = 1, Closed = 2, Full = 3, Banned = 4 };
 
 // The data of the host's disconnect: why it let a member go. A timeout gives 0 on its own.
-enum class Goodbye : std::uint32_t { Lost = 0, Closed = 1, Removed = 2, Replaced = 3 };
+// Banned: the connection came from a banned address and was turned away at once.
+enum class Goodbye : std::uint32_t { Lost = 0, Closed = 1, Removed = 2, Replaced = 3, Banned = 4 };
 
 using Bytes = std::vector<std::uint8_t>;
 using FixedName = std::array<std::uint8_t, kNameSize>;

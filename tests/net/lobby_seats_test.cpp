@@ -22,10 +22,14 @@ using testing::kHost;
 using testing::kMe;
 using testing::kOther;
 
-Bytes PlayerLost(std::int32_t id) {
+Bytes AboutMember(LobbyMessage kind, std::int32_t id) {
     Bytes body(4, 0);
     PutInt32(body, 0, id);
-    return Message(LobbyMessage::PlayerLost, body);
+    return Message(kind, body);
+}
+
+Bytes PlayerLost(std::int32_t id) {
+    return AboutMember(LobbyMessage::PlayerLost, id);
 }
 
 class LobbySeatTest : public testing::BrowsingLobbyTest {
@@ -126,6 +130,18 @@ TEST_F(LobbySeatTest, WordsOfTheLibraryAreObeyedOnlyFromItself) {
     EXPECT_EQ(before, LastLine());
     Deliver(Text(LobbyMessage::JoinRefused, "Eve"), kHost);
     EXPECT_EQ("EveT437", LastLine());
+}
+
+TEST_F(LobbySeatTest, AMemberTooSlowIsToldInTheChatAndKeepsItsSeat) {
+    Host();
+    const std::string before = LastLine();
+    Deliver(AboutMember(LobbyMessage::MemberTooSlow, kOther), kOther);  // only the library says it
+    EXPECT_EQ(before, LastLine());
+    calls.players = {PlayerRecord(kHost, "Me")};
+    Refresh();
+    Deliver(AboutMember(LobbyMessage::MemberTooSlow, kOther), kHost);
+    EXPECT_EQ("BobT450", LastLine());
+    EXPECT_EQ("Me;Bob away;", Rows());
 }
 
 TEST_F(LobbySeatTest, AKickAsksTheLibraryToKeepThePlayerOut) {
