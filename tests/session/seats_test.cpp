@@ -352,16 +352,19 @@ TEST_F(SeatsTest, ABannedMemberStaysOutAndTheHostHearsWhoKnocked) {
     EXPECT_TRUE(bob->WaitFor("MSG 0 3 " + std::to_string(hostId), 10s));
     EXPECT_TRUE(WaitForPlayers(*host, {hostId}, from));
 
-    // Back with its seat token: refused, and the host's player hears the name.
+    // Back: turned away at its connect, before it names itself, and the host's player hears the
+    // address.
     std::size_t before = bob->lines.size();
     bob->Send("rejoin");
     EXPECT_EQ(KORSUPPORT_PROBLEM_REFUSED, JoinProblem(*bob, before));
-    EXPECT_TRUE(host->WaitFor("MSG 0 18 " + std::to_string(hostId) + " Bob", 10s, from));
+    EXPECT_TRUE(host->WaitFor("MSG 0 18 " + std::to_string(hostId) + " 127.0.0.1", 10s, from));
 
-    // From the same address with no token at all (the banned one's machine): refused as well.
+    // From the same address with no token at all (the banned one's machine): refused as well, and
+    // not told of again within the minute.
     auto eve = Start("seat-join", "Eve", Runtime("eve"));
     EXPECT_EQ(KORSUPPORT_PROBLEM_REFUSED, JoinProblem(*eve));
-    EXPECT_TRUE(host->WaitFor("MSG 0 18 " + std::to_string(hostId) + " Eve", 10s, from));
+    EXPECT_EQ(1, std::count_if(host->lines.begin() + static_cast<std::ptrdiff_t>(from), host->lines.end(),
+                               [](const std::string& line) { return line.rfind("MSG 0 18 ", 0) == 0; }));
     for (std::size_t i = from; i < host->lines.size(); ++i)
         EXPECT_EQ(std::string::npos, host->Line(i).find("PLAYERS 2")) << "a refused player was listed";
     // Members that left, were banned or refused were not lost.

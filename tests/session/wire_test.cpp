@@ -9,6 +9,12 @@ namespace {
 
 TEST(WireTest, DiscoveryDatagramsRoundTripAndAnythingElseIsRefused) {
     EXPECT_EQ(0x1122334455667788u, DecodeQuery(EncodeQuery(0x1122334455667788u)));
+    // A query is padded to its answer's size with zeros, and only so.
+    Bytes query = EncodeQuery(5);
+    EXPECT_EQ(153u, query.size());
+    EXPECT_FALSE(DecodeQuery(std::span(query).first(14)));  // the short query of old
+    query.back() = 1;
+    EXPECT_FALSE(DecodeQuery(query));
     Answer answer{7, 9, 27641, true, {}, {}};
     answer.name[0] = 'A';
     answer.mission[63] = 'z';
