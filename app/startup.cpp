@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "run/program_end.h"
+#include "run/settings.h"
 #include "run/sound_devices.h"
 #include "run/text_table.h"
 #include "base/file_io.h"
@@ -31,6 +32,17 @@ constexpr const char* kGameProgram = "korvane.exe";
 constexpr const char* kGameProgram = "korvane";
 #endif
 
+// The window's keys are kept with the player's other settings, in the frontkor.ini the exit
+// routine writes; they are wanted before the window first shows, when the installation's paths
+// are not loaded yet.
+WindowSettings ReadWindowSettingsAtStart(FrontEnd& fe) {
+    const std::string dir = fe.run().folders.perPlayer ? fe.run().SettingsDir() : fe.support().Paths().frontEndDir;
+    if (dir.empty()) return {};
+    const std::string file = dir + "\\frontkor.ini";
+    return ReadWindowSettings(
+        [&file](std::string_view section, std::string_view key) { return ReadSetting(file, section, key); });
+}
+
 }  // namespace
 
 void StartFrontEnd(FrontEnd& fe) {
@@ -48,9 +60,13 @@ void StartFrontEnd(FrontEnd& fe) {
     fe.support().FrontendStarted();
 
     Display* display = fe.gui().display();
+    const WindowSettings window = display ? ReadWindowSettingsAtStart(fe) : WindowSettings{};
+    if (display) display->SetScaling(window.scaling);
     if (EqualsIgnoringCase(ReadStartupSetting("misc", "fullscreen", startupFile), "FALSE")) {
         fe.run().fullScreen = false;
         fe.backgrounds().UseWindowed(true);
+        // Where the player left it, or as large as the desktop allows in whole multiples.
+        if (display) display->PlaceWindow(window.place);
     } else {
         fe.run().fullScreen = true;
         fe.backgrounds().UseWindowed(false);
@@ -69,10 +85,7 @@ void StartFrontEnd(FrontEnd& fe) {
     }
     if (display) display->SetCaption("Altavex");
     fe.background().Show();
-    if (display) {
-        display->Show();
-        display->SizeForClient(640, 480);
-    }
+    if (display) display->Show();
     // The first picture on the screen is the logo's (or the main menu's), not an empty window.
     fe.gui().loop().ProcessPendingEventsWithoutDrawing();
 
@@ -204,6 +217,10 @@ int ExitFrontEnd(FrontEnd& fe, bool askFirst) {
     if (askFirst && fe.dialogs().MessageBox(fe.run().texts[71], 1, fe.background()) != 0) return 1;
     if (!SaveSettings(fe.run().SettingsFile(), fe.run().settings))
         fe.run().LogUnsavedSetting("the volumes and cloud detail");
+    if (const Display* display = fe.gui().display()) {
+        const std::optional<WindowArea> place = display->WindowedArea();
+        if (place && !SaveWindowPlace(fe.run().SettingsFile(), *place)) fe.run().LogUnsavedSetting("the window's place");
+    }
     fe.run().controls.SaveControls(fe.run().ControlsFile());
     fe.support().CloseResources();
     if (fe.run().fullScreen && fe.run().savedDisplayMode != 0)

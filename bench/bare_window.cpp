@@ -6,10 +6,13 @@
 // picture that many times more at 25 frames a second, copying it into the window each time as a
 // movie's frame is written there, and waiting for each frame's time in SDL's event wait as the
 // front end does. What that costs is what any SDL program pays to show a movie, before decoding
-// or converting a single frame.
+// or converting a single frame. Given a whole multiple as well, the window and every frame are that
+// many times as large (the picture is scaled once, before the first frame): what showing a movie at
+// that size costs.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +38,15 @@ void ShowFrames(SDL_Window* window, SDL_Surface* picture, long frames) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bare_window picture.jpg [frames]\n");
+        std::fprintf(stderr, "usage: bare_window picture.jpg [frames [multiple]]\n");
         return 2;
     }
     const long frames = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 0;
+    const int multiple = argc > 3 ? std::max(1, static_cast<int>(std::strtol(argv[3], nullptr, 10))) : 1;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     IMG_Init(IMG_INIT_JPG);
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * multiple,
+                                          480 * multiple, 0);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* picture = IMG_Load(argv[1]);
     SDL_BlitSurface(picture, nullptr, SDL_GetWindowSurface(window), nullptr);
@@ -52,6 +57,13 @@ int main(int argc, char** argv) {
     if (picture && frames > 0) {
         // In the window's own format, so that each frame is a copy, not a conversion.
         SDL_Surface* shown = SDL_ConvertSurface(picture, SDL_GetWindowSurface(window)->format, 0);
+        if (shown && multiple > 1) {
+            SDL_Surface* large = SDL_CreateRGBSurfaceWithFormat(0, shown->w * multiple, shown->h * multiple, 32,
+                                                                shown->format->format);
+            if (large) SDL_BlitScaled(shown, nullptr, large, nullptr);
+            SDL_FreeSurface(shown);
+            shown = large;
+        }
         if (shown) {
             ShowFrames(window, shown, frames);
             SDL_FreeSurface(shown);

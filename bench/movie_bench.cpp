@@ -1,5 +1,5 @@
-// Plays one movie through the front end's video player in a real 640 x 480 window, the way the
-// intro plays, and prints the frames shown and dropped and the largest lateness (for
+// Plays one movie through the front end's video player in a real 640 x 480 window (or one a whole
+// multiple as large, the canvas scaled into it), the way the intro plays, and prints the frames shown and dropped and the largest lateness (for
 // scripts/bench, which measures the process's CPU time).
 #include "movies/ffmpeg_movie.h"
 #include "movies/movie_sound.h"
@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,15 +32,17 @@ double CpuSeconds(int who) {
 
 int main(int argc, char** argv) {
     using namespace altavex;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: movie_bench movie.mpg\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: movie_bench movie.mpg [multiple]\n");
         return 2;
     }
+    const int multiple = argc == 3 ? std::max(1, static_cast<int>(std::strtol(argv[2], nullptr, 10))) : 1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return 1;
     setenv("ALTAVEX_MOVIE_FIGURES", "1", 1);
     int status = 0;
     {
         WindowedProgram program("Altavex movie");
+        program.display.SizeForClient(640 * multiple, 480 * multiple);
         program.display.Show();
         AudioDevice audio(program.loop);
         MixerSoundPlayer effects(audio);

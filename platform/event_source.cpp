@@ -1,6 +1,7 @@
 #include "platform/event_source.h"
 
 #include "base/canvas_placement.h"
+#include "platform/display.h"
 
 #include <SDL.h>
 
@@ -26,8 +27,11 @@ MouseButton ToMouseButton(Uint8 button) {
 // The one place where pointer positions go from the window to the canvas: moves, presses and
 // releases alike, so hover, clicks and a captured press agree with what is drawn.
 CanvasPoint OnCanvas(Uint32 windowId, int x, int y) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    // The display maps as it draws, scaling and bars included.
+    if (const Display* display = Display::Of(window)) return display->ToCanvas(x, y);
     int width = kCanvasWidth, height = kCanvasHeight;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &width, &height);
+    if (window) SDL_GetWindowSize(window, &width, &height);
     return WindowToCanvas(width, height, x, y);
 }
 
@@ -46,6 +50,10 @@ std::optional<InputEvent> Translate(const SDL_Event& e) {
                                                  : InputEvent::Up(at.x, at.y, button);
         }
         case SDL_KEYDOWN:
+            // Alt+Enter belongs to the window, whatever the screen: no screen sees it.
+            if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+                return e.key.repeat ? std::nullopt : std::optional(InputEvent::Of(InputEvent::Kind::ToggleFullScreen));
+            }
             return InputEvent::Key(e.key.keysym.sym);
         case SDL_TEXTINPUT:
             return InputEvent::Text(e.text.text);

@@ -187,6 +187,10 @@ void Gui::Dispatch(const InputEvent& event) {
         case Kind::Expose:
             Invalidate();
             break;
+        case Kind::ToggleFullScreen:
+            if (display_) display_->ToggleFullScreen();
+            Invalidate();
+            break;
     }
 }
 

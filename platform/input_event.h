@@ -20,6 +20,7 @@ struct InputEvent {
         CloseRequest,  // the window's close box or the system's close command
         Terminate,     // the system asks the program to end (a signal, the session ending)
         Expose,        // the window must be drawn again
+        ToggleFullScreen,  // between the desktop and a window (Alt+Enter)
     };
     Kind kind = Kind::MouseMove;
     int x = 0, y = 0;

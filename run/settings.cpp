@@ -127,6 +127,32 @@ bool SaveSettings(std::string_view settingsFile, const FrontSettings& settings) 
     return WriteSetting(settingsFile, "resolution", "clouddetail", NumberText(settings.clouddetail)) && written;
 }
 
+WindowSettings ReadWindowSettings(const SettingReader& read) {
+    WindowSettings settings;
+    if (ToLowerAscii(read("misc", "scaling")) == "smooth") settings.scaling = Scaling::Smooth;
+    // A place far beyond any desktop is a damaged file, not a window.
+    constexpr long long kFarthest = 1 << 16;
+    const auto number = [&read](std::string_view key, long long low, long long high) -> std::optional<int> {
+        const std::string value = read("misc", key);
+        const std::optional<long long> n = WholeNumber(value.substr(std::min(value.find_first_not_of(' '), value.size())));
+        if (!n || *n < low || *n > high) return std::nullopt;
+        return static_cast<int>(*n);
+    };
+    const auto x = number("windowx", -kFarthest, kFarthest), y = number("windowy", -kFarthest, kFarthest);
+    const auto width = number("windowwidth", 1, kFarthest), height = number("windowheight", 1, kFarthest);
+    if (x && y && width && height) settings.place = WindowArea{*x, *y, *width, *height};
+    return settings;
+}
+
+bool SaveWindowPlace(std::string_view settingsFile, const WindowArea& place) {
+    bool written = true;
+    for (const auto& [key, value] : {std::pair{"windowx", place.x}, std::pair{"windowy", place.y},
+                                     std::pair{"windowwidth", place.width}, std::pair{"windowheight", place.height}}) {
+        written = WriteSetting(settingsFile, "misc", key, NumberText(value)) && written;
+    }
+    return written;
+}
+
 std::string ReadStartupSetting(std::string_view section, std::string_view key, std::string_view file) {
     return Cut(ReadProfileString(NativePath(file), section, key, ""), kStartupSettingLength);
 }

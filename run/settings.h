@@ -2,8 +2,11 @@
 // FrontSettings, and the keys saved on exit.
 #pragma once
 
+#include "base/canvas_placement.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +67,18 @@ FrontSettings ReadFrontSettings(const SettingReader& read);
 // The keys saved on exit: soundvolume and musicvolume in "sound and music", clouddetail in
 // "resolution". False when any of them was not written (each is tried).
 bool SaveSettings(std::string_view settingsFile, const FrontSettings& settings);
+
+// The window's keys of [misc]: how the canvas is scaled in a larger window (scaling=integer or
+// smooth), and where the player left the window (windowx, windowy, windowwidth, windowheight).
+struct WindowSettings {
+    Scaling scaling = Scaling::Integer;
+    std::optional<WindowArea> place;  // none unless all four keys hold numbers in range
+};
+WindowSettings ReadWindowSettings(const SettingReader& read);
+
+// Writes where the window is, to be put back there on the next start. False when any key was not
+// written.
+bool SaveWindowPlace(std::string_view settingsFile, const WindowArea& place);
 
 // One start-up key from the frontkor.ini of the working directory (or `file`, the copy that
 // stands for it): empty when missing, at most 255 characters.

@@ -110,6 +110,10 @@ wait_until() {
   done
 }
 
+# The size of the private displays' screen; a script that needs a larger one sets xvfb_screen
+# before sourcing this file.
+xvfb_screen="${xvfb_screen:-1024x768x24}"
+
 # Starts a private Xvfb and leaves its display (":N") in $display. Xvfb picks a free display
 # number and writes it to the given descriptor once it takes connections.
 # -noreset: by default an X server resets whenever its last client leaves, and a client that
@@ -118,7 +122,7 @@ wait_until() {
 # one connection in fifty fail: the front end then stopped at once with "x11 not available".
 start_display() {
   local file="$work/display${#display_groups[@]}"
-  start_group Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$file" \
+  start_group Xvfb -displayfd 5 -screen 0 "$xvfb_screen" -nolisten tcp -noreset 5>"$file" \
     >"$work/xvfb${#display_groups[@]}.log" 2>&1
   # The display outlives the front ends: cleanup ends it after them.
   unset 'groups[-1]'

@@ -1,4 +1,5 @@
-// Pointer positions from SDL reach the widgets on the canvas, whatever the window's size.
+// Pointer positions from SDL reach the widgets on the canvas, whatever the window's size and
+// scaling; Alt+Enter belongs to the window.
 #include "platform/display.h"
 #include "platform/event_source.h"
 
@@ -24,22 +25,43 @@ SDL_Event MouseEvent(Uint32 type, Uint32 windowId, int x, int y) {
     return e;
 }
 
-TEST(SdlEventSource, MapsMovesPressesAndReleasesFromAScaledWindowOntoTheCanvas) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    {
+class SdlEventSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+TEST_F(SdlEventSourceTest, MapsMovesPressesAndReleasesFromAScaledWindowOntoTheCanvas) {
+    const struct {
+        Scaling scaling;
+        int width, height;
+        int downX, downY;  // on the main menu's options button, canvas 558, 171
+        int upX, upY;
+        CanvasPoint up;
+    } cases[] = {
+        // Bars of 160 pixels left and right.
+        {Scaling::Smooth, 1280, 720, 997, 256, 100, 700, {-40, 467}},
+        // Twice as large, bars of 60 and 20 pixels.
+        {Scaling::Integer, 1400, 1000, 60 + 2 * 558, 20 + 2 * 171, 30, 500, {-15, 240}},
+        // Too small for twice: once, in the middle.
+        {Scaling::Integer, 1280, 720, 320 + 558, 120 + 171, 959, 0, {639, -120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         Display display("Altavex");
+        display.SetScaling(c.scaling);
         display.Show();
-        SDL_SetWindowSize(display.Window(), 1280, 720);  // bars of 160 pixels left and right
+        SDL_SetWindowSize(display.Window(), c.width, c.height);
         SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
-        display.Present(canvas, {0, 0, 640, 480});  // after the first frame SDL would scale by itself
+        display.Present(canvas, {0, 0, 640, 480});
         SDL_FreeSurface(canvas);
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
         const Uint32 id = SDL_GetWindowID(display.Window());
-        for (const SDL_Event& e :
-             {MouseEvent(SDL_MOUSEMOTION, id, 997, 256), MouseEvent(SDL_MOUSEBUTTONDOWN, id, 997, 256),
-              MouseEvent(SDL_MOUSEBUTTONUP, id, 100, 700)}) {
+        for (const SDL_Event& e : {MouseEvent(SDL_MOUSEMOTION, id, c.downX, c.downY),
+                                   MouseEvent(SDL_MOUSEBUTTONDOWN, id, c.downX, c.downY),
+                                   MouseEvent(SDL_MOUSEBUTTONUP, id, c.upX, c.upY)}) {
             SDL_Event copy = e;
             ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
         }
@@ -54,9 +76,33 @@ TEST(SdlEventSource, MapsMovesPressesAndReleasesFromAScaledWindowOntoTheCanvas) 
         EXPECT_EQ(down->kind, InputEvent::Kind::MouseDown);
         EXPECT_EQ(std::pair(down->x, down->y), std::pair(558, 171));
         EXPECT_EQ(up->kind, InputEvent::Kind::MouseUp);
-        EXPECT_EQ(std::pair(up->x, up->y), std::pair(-40, 467));  // in the left bar: off the canvas
+        EXPECT_EQ(std::pair(up->x, up->y), std::pair(c.up.x, c.up.y));  // in a bar: off the canvas
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SdlEventSourceTest, AltEnterTogglesFullScreenAndNoScreenSeesIt) {
+    const auto key = [](SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        return e;
+    };
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Event e : {key(SDLK_RETURN, KMOD_LALT), key(SDLK_RETURN, KMOD_LALT, 1), key(SDLK_RETURN, KMOD_NONE)}) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    ManualClock clock;
+    SdlEventSource source(clock);
+    const auto toggle = source.PollEvent();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->kind, InputEvent::Kind::ToggleFullScreen);
+    const auto enter = source.PollEvent();  // the held key's repeat toggles nothing
+    ASSERT_TRUE(enter);
+    EXPECT_EQ(enter->kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(enter->key, kKeyEnter);
 }
 
 }  // namespace

@@ -153,6 +153,43 @@ TEST(SaveSettings, WritesVolumesAndCloudDetailInTheNumberForm) {
               "[resolution]\r\nclouddetail= 4\r\n");
 }
 
+TEST(WindowSettings, ScalingAndARememberedPlaceOnlyWhenAllFourKeysHoldNumbers) {
+    const auto read = [](const Keys& keys) {
+        return ReadWindowSettings([&](std::string_view section, std::string_view key) {
+            const auto found = keys.find({std::string(section), std::string(key)});
+            return found == keys.end() ? std::string(kUnfound) : found->second;
+        });
+    };
+    const auto place = [](std::string x, std::string y, std::string w, std::string h) {
+        return Keys{{{"misc", "windowx"}, x}, {{"misc", "windowy"}, y}, {{"misc", "windowwidth"}, w},
+                    {{"misc", "windowheight"}, h}};
+    };
+    EXPECT_EQ(read({}).scaling, Scaling::Integer);
+    EXPECT_FALSE(read({}).place);
+    EXPECT_EQ(read({{{"misc", "scaling"}, "Smooth"}}).scaling, Scaling::Smooth);
+    EXPECT_EQ(read({{{"misc", "scaling"}, "blurred"}}).scaling, Scaling::Integer);
+    EXPECT_EQ(read(place(" 100", "-20", " 1920", " 1440")).place, (WindowArea{100, -20, 1920, 1440}));
+    const struct {
+        Keys keys;
+        const char* what;
+    } refused[] = {
+        {place(" 100", " 20", " 1920", "unfound"), "a key missing"},
+        {place(" 100", " 20", " 0", " 1440"), "no width"},
+        {place(" 100", " 20", " 1920x", " 1440"), "not a number"},
+        {place(" 100", " 9999999", " 1920", " 1440"), "far beyond any desktop"},
+    };
+    for (const auto& c : refused) EXPECT_FALSE(read(c.keys).place) << c.what;
+}
+
+TEST(WindowSettings, APlaceSavedReadsBack) {
+    TempDir dir;
+    const std::string file = dir.path().string() + "\\frontkor.ini";
+    ASSERT_TRUE(SaveWindowPlace(file, {-8, 30, 1000, 700}));
+    const WindowSettings read = ReadWindowSettings(
+        [&file](std::string_view section, std::string_view key) { return ReadSetting(file, section, key); });
+    EXPECT_EQ(read.place, (WindowArea{-8, 30, 1000, 700}));
+}
+
 TEST(WriteSetting, CreatesTheFileAndReplacesValues) {
     TempDir dir;
     const std::string file = dir.path().string() + "\\frontkor.ini";
