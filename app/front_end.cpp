@@ -81,9 +81,11 @@ VideoPlayer& FrontEnd::videoPlayer() {
 }
 
 LobbyScreen& FrontEnd::lobbyScreen() {
-    if (!lobbyScreen_)
-        lobbyScreen_ = std::make_unique<LobbyScreen>(context_, services_.sessions ? *services_.sessions : sessions_,
-                                                     services_.sessions != nullptr);
+    if (!lobbyScreen_) {
+        SessionCalls& sessions = services_.sessions ? *services_.sessions : sessions_;
+        lobbyScreen_ = std::make_unique<LobbyScreen>(context_, sessions, services_.sessions != nullptr,
+                                                     services_.lobbyWorker ? services_.lobbyWorker(sessions) : nullptr);
+    }
     return *lobbyScreen_;
 }
 

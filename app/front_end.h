@@ -9,6 +9,7 @@
 #include "movies/movie_sound.h"
 #include "movies/video_player.h"
 #include "net/library_sessions.h"
+#include "net/network_worker.h"
 #include "base/clock.h"
 #include "platform/event_loop.h"
 #include "platform/gui.h"
@@ -19,6 +20,7 @@
 #include "ui/background_window.h"
 #include "ui/ui_context.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,8 @@ struct FrontEndServices {
     MovieDecoders* movieDecoders = nullptr;
     // The stills of the movies' first pictures (VideoPlayerServices::stills).
     std::filesystem::path movieStills{};
+    // Where the lobby's session calls run; empty: a thread of its own, or at once with `sessions`.
+    std::function<std::unique_ptr<NetworkWorker>(SessionCalls&)> lobbyWorker{};
 };
 
 class FrontEnd final : public ScreenRegistry {

@@ -1,5 +1,6 @@
 #include "net/library_sessions.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <string>
@@ -75,6 +76,14 @@ std::int32_t LibrarySessions::Receive(std::int32_t& sender, std::span<std::uint8
 std::int32_t LibrarySessions::SessionHost() {
     CheckOffLoopThread();
     return DPGetSessionHost();
+}
+
+std::vector<std::int32_t> LibrarySessions::AwaitDelivery(std::int32_t waitMs) {
+    CheckOffLoopThread();
+    std::vector<std::int32_t> missed(kPlayerListCapacity);
+    const std::int32_t count = DPAwaitDelivery(waitMs, missed.data(), static_cast<std::int32_t>(missed.size()));
+    missed.resize(std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), missed.size()));
+    return missed;
 }
 
 void LibrarySessions::Close() {

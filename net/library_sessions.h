@@ -20,6 +20,7 @@ public:
     std::int32_t Send(std::span<const std::uint8_t> message) override;
     std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) override;
     std::int32_t SessionHost() override;
+    std::vector<std::int32_t> AwaitDelivery(std::int32_t waitMs) override;
     void Close() override;
     void Terminate() override;
     std::int32_t AddFavourite(std::string_view address) override;

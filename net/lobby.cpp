@@ -61,6 +61,19 @@ void ChatPanel::Add(std::string_view text, Rgb colour) {
         const std::size_t length = Utf8Prefix(text, kLineLength);
         lines_.back() = Line{std::string(text.substr(0, length)), colour};
         text.remove_prefix(length);
+        ++added_;
+    }
+}
+
+void ChatPanel::Insert(std::size_t below, std::string_view text, Rgb colour) {
+    // Lines that would go above the top are out of sight already.
+    if (below >= kLineCount) return;
+    const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(kLineCount - 1 - below);
+    while (!text.empty()) {
+        std::move(lines_.begin() + 1, at + 1, lines_.begin());
+        const std::size_t length = Utf8Prefix(text, kLineLength);
+        *at = Line{std::string(text.substr(0, length)), colour};
+        text.remove_prefix(length);
     }
 }
 
@@ -104,7 +117,14 @@ void Lobby::SetPhase(LobbyPhase phase) {
     state.mode = inSession ? 1 : 0;
     state.host = hosting ? -1 : 0;
     state.unlocked = phase != LobbyPhase::HostLocked;
+    // Outside a game no game's title shows.
+    if (phase == LobbyPhase::Closed || phase == LobbyPhase::Browsing || phase == LobbyPhase::Listing)
+        state.gameTitle.clear();
     view_.PhaseChanged();
+}
+
+bool Lobby::OutsideGame() const {
+    return state.phase == LobbyPhase::Browsing || state.phase == LobbyPhase::Listing;
 }
 
 bool Lobby::Waiting() const {
@@ -117,21 +137,27 @@ void Lobby::EnterLobby(const OwnChoices& own) {
     ++waitSerial_;
     NewSession();
     state.playerName = own.name;
-    if (own.colour >= 0 && own.colour < kColourCount) state.colour = own.colour;
-    state.nation = static_cast<std::int16_t>(own.nation >= 0 && own.nation < kNationCount ? own.nation : 0);
+    // A colour or nation out of range is no choice: the sample and the flag stay as they were
+    // (the nation is 0 all the same), and the settings keep what they hold.
+    const bool colourKept = own.colour >= 0 && own.colour < kColourCount;
+    const bool nationKept = own.nation >= 0 && own.nation < kNationCount;
+    if (colourKept) state.colour = own.colour;
+    state.nation = static_cast<std::int16_t>(nationKept ? own.nation : 0);
     state.plane = static_cast<std::int16_t>(std::clamp<int>(own.plane, 0, static_cast<int>(kAircraftCount) - 1));
     state.networklocalid = 0;
     state.gameTitle.clear();
     database_.aircraftAllowed = GameDatabase::AllAircraft();
     games_.clear();
+    sessionsListed_ = 0;
     ClearPlayerRows();
     SetPhase(state.network == -1 ? LobbyPhase::Browsing : LobbyPhase::Closed);
-    view_.OwnColourChanged();
-    view_.OwnNationChanged();
+    if (colourKept) view_.OwnColourChanged();
+    if (nationKept) view_.OwnNationChanged();
     view_.OwnAircraftChanged();
 }
 
 void Lobby::OpenProvider(std::span<const std::uint8_t, kProviderIdSize> provider, bool server) {
+    if (state.phase == LobbyPhase::Starting) return;
     serverOpen_ = server;
     std::array<std::uint8_t, kProviderIdSize> id{};
     std::copy(provider.begin(), provider.end(), id.begin());
@@ -179,18 +205,22 @@ void Lobby::OpenServerAddress(std::string typed) {
 }
 
 void Lobby::CloseNetwork() {
+    if (state.phase == LobbyPhase::Starting) return;
     ++waitSerial_;
     NewSession();
     worker_.Submit([](Network& network) { network.ShutdownNetwork(); });
     state.network = 0;
     games_.clear();
+    sessionsListed_ = 0;
     SetPhase(LobbyPhase::Closed);
 }
 
 void Lobby::RefreshGames(std::string lineAfter) {
+    if (state.phase == LobbyPhase::Starting) return;
     games_.clear();
+    sessionsListed_ = 0;
     view_.GamesChanged();
-    if (state.network == 0 || state.phase != LobbyPhase::Browsing) {
+    if (state.network == 0 || !OutsideGame()) {
         AddChatLine(lineAfter, kLightGrey);
         return;
     }
@@ -199,6 +229,7 @@ void Lobby::RefreshGames(std::string lineAfter) {
     SetPhase(LobbyPhase::Listing);
     struct Listing {
         std::vector<ListedGame> games;
+        std::size_t sessions = 0;  // listed or not
         std::int32_t problem = 0;
     };
     worker_.Ask<Listing>(
@@ -206,7 +237,8 @@ void Lobby::RefreshGames(std::string lineAfter) {
             network.RefreshSessionList();
             Listing listing;
             std::vector<ListedGame>& games = listing.games;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(std::max<std::int16_t>(network.sessionCount, 0)); ++i) {
+            listing.sessions = static_cast<std::size_t>(std::max<std::int16_t>(network.sessionCount, 0));
+            for (std::size_t i = 0; i < listing.sessions; ++i) {
                 const auto session = network.Session(i);
                 if (GetInt32(session, kSessionListed.offset) == 0) continue;
                 games.push_back({i, CutAtZero(network.sessionNames[i]),
@@ -218,6 +250,7 @@ void Lobby::RefreshGames(std::string lineAfter) {
         [this, serial, lineAfter](Listing listing) {
             if (serial != waitSerial_) return;
             games_ = std::move(listing.games);
+            sessionsListed_ = listing.sessions;
             SetPhase(LobbyPhase::Browsing);
             view_.GamesChanged();
             AddChatLine(view_.Text(lobby_text::kGamesFound) + std::to_string(games_.size()) +
@@ -282,6 +315,8 @@ void Lobby::CancelJoin() {
 }
 
 void Lobby::StopWaiting() {
+    // A start that has begun is never given up: the launch follows whatever the player does.
+    if (state.phase == LobbyPhase::Starting) return;
     ++waitSerial_;
     if (joinGivenUp_) *joinGivenUp_ = true;
     if (state.phase == LobbyPhase::Joining) worker_.CancelWait();
@@ -309,6 +344,9 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
         view_.Tell(view_.Text(lobby_text::kCannotJoin));
         return;
     }
+    // The game's title shows while this player is being made in it.
+    state.gameTitle = facts.title;
+    view_.GameTitleChanged();
     struct Created {
         bool ok = false;
         std::int32_t localId = 0, hostId = 0;
@@ -323,7 +361,7 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
             if (!created.ok) network.LeaveSession();
             return created;
         },
-        [this, serial, title = facts.title](Created created) {
+        [this, serial](Created created) {
             if (serial != waitSerial_) {
                 if (created.ok) LeaveSession();
                 return;
@@ -337,15 +375,16 @@ void Lobby::FinishJoin(std::uint64_t serial, const MissionFacts& facts, const st
             }
             lastJoin_ = JoinResult::Joined;
             NewSession();
-            state.gameTitle = title;
             state.networklocalid = created.localId;
             hostId_ = created.hostId;
             ClearPlayerRows();
             SetPhase(LobbyPhase::Member);
             Introduce();
-            // The welcome follows what was said before this player came, once the host has said
-            // that the history is over.
-            welcomePending_ = historyWanted_ = true;
+            // The welcome comes at once; what was said before this player came goes above it as
+            // the host's history arrives.
+            historyWanted_ = true;
+            welcomeMark_ = chat.LinesAdded();
+            for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
         });
 }
 
@@ -429,7 +468,7 @@ void Lobby::FinishReconnect(std::uint64_t serial, bool ok, std::int32_t localId,
 // ---- hosting ----
 
 std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const MissionFacts& mission) {
-    if (state.phase != LobbyPhase::Browsing) return std::nullopt;
+    if (!OutsideGame()) return std::nullopt;
     std::optional<HostFailure> failure;
     const GameDatabaseLoad load =
         LoadGameDatabaseFile(database_, mission.database, language_, view_.Text(lobby_text::kEmptyWelcome));
@@ -491,6 +530,7 @@ std::optional<HostFailure> Lobby::HostGame(std::string_view missionFile, const M
                 AddChatLine(publicAnnounced_ ? view_.Text(lobby_text::kJoinAtAddress) + hosted.publicAddress
                                              : view_.Text(lobby_text::kLocalOnly),
                             kLightGrey);
+            view_.HostingBegun();
         });
     return std::nullopt;
 }
@@ -538,11 +578,14 @@ void Lobby::LeaveGame(Goodbye goodbye) {
     }
     if (state.network == -1) LeaveSession();
     EndSession();
+    // Leaving is the one way out that gives every aircraft back; after a kick or a close the list
+    // keeps the host's set until the next game.
+    database_.aircraftAllowed = GameDatabase::AllAircraft();
 }
 
 void Lobby::NewSession() {
     ++sessionSerial_;
-    receiving_ = listingPlayers_ = welcomePending_ = historyWanted_ = attempting_ = false;
+    receiving_ = listingPlayers_ = historyWanted_ = attempting_ = false;
     history_.clear();
     lostAt_.clear();
     lastRows_.clear();
@@ -551,14 +594,13 @@ void Lobby::NewSession() {
 void Lobby::EndSession() {
     NewSession();
     ClearPlayerRows();
-    database_.aircraftAllowed = GameDatabase::AllAircraft();
     state.gameTitle.clear();
     SetPhase(LobbyPhase::Browsing);
 }
 
 // ---- the host's controls ----
 
-void Lobby::Lock() {
+void Lobby::Lock(const std::function<void()>& beforeLine) {
     if (state.phase != LobbyPhase::HostOpen) return;
     const std::int32_t players = std::min<std::int16_t>(MaxPlayersOption(database_), 2);
     worker_.Submit([players](Network& network) {
@@ -568,6 +610,7 @@ void Lobby::Lock() {
     // A closed game takes nobody in, not even a player who was away.
     ForgetAwaySeats();
     SetPhase(LobbyPhase::HostLocked);
+    if (beforeLine) beforeLine();
     AddChatLine(view_.Text(138), kLightGrey);
 }
 
@@ -614,25 +657,50 @@ void Lobby::BeginGame(bool sendStart) {
     ++waitSerial_;
     NewSession();
     SetPhase(LobbyPhase::Starting);
+    // The host's network goes only once every member has taken the START: a member whose answers
+    // come late would otherwise read only that the host has gone.
+    if (sendStart) AddChatLine(view_.Text(lobby_text::kAwaitingStart), kLightGrey);
     const std::uint64_t serial = waitSerial_;
-    worker_.Ask<NetGameInfoBytes>(
+    worker_.Ask<StartSteps>(
         [sendStart](Network& network) {
+            StartSteps steps;
             network.FillPlayerSlots();
-            if (sendStart) network.SendTextMessage(LobbyMessage::Start, "");
+            if (sendStart) {
+                // Nothing went out: nobody starts, and the game stays as it was.
+                if (network.SendTextMessage(LobbyMessage::Start, "") == 0) return steps;
+                steps.missed = network.AwaitDelivery(static_cast<std::int32_t>(kStartDeliveryMs));
+            }
             network.ShutdownNetwork();
-            return network.netGameInfo;
+            steps.info = network.netGameInfo;
+            steps.shutDown = true;
+            return steps;
         },
-        [this, serial](NetGameInfoBytes info) {
-            if (serial != waitSerial_) return;
-            state.network = 0;
-            AddChatLine("Starting game", kLightGrey);
-            view_.GameStarting(BuildOptionString(database_), info);
+        [this, serial](StartSteps steps) {
+            if (serial == waitSerial_) FinishStart(steps);
         });
+}
+
+void Lobby::FinishStart(const StartSteps& steps) {
+    if (!steps.shutDown) {
+        SetPhase(LobbyPhase::HostLocked);
+        AddChatLine(view_.Text(lobby_text::kStartNotSent), kLightGrey);
+        return;
+    }
+    for (const std::int32_t id : steps.missed) {
+        const LobbyPlayer* row = Row(id);
+        AddChatLine((row != nullptr ? CutAtZero(row->name) : std::to_string(id)) + view_.Text(lobby_text::kMissedStart),
+                    kLightGrey);
+    }
+    state.network = 0;
+    AddChatLine("Starting game", kLightGrey);
+    view_.GameStarting(BuildOptionString(database_), steps.info);
 }
 
 // ---- own choices ----
 
 void Lobby::NextColour() {
+    // The choices the game is launched with are fixed once the start has begun.
+    if (state.phase == LobbyPhase::Starting) return;
     state.colour = (state.colour + 1) % kColourCount;
     view_.OwnColourChanged();
     view_.WriteNetworkSetting("colour", state.colour);
@@ -641,10 +709,12 @@ void Lobby::NextColour() {
     if (state.mode == 1) view_.PlayersChanged();
 }
 
-void Lobby::NextNation() {
+void Lobby::NextNation(const std::function<void()>& afterFlag) {
+    if (state.phase == LobbyPhase::Starting) return;
     state.nation = static_cast<std::int16_t>((state.nation + 1) % kNationCount);
     if (state.mode == 1) state.nation = static_cast<std::int16_t>(NextAllowedNation(database_, state.nation));
     view_.OwnNationChanged();
+    if (afterFlag) afterFlag();
     view_.WriteNetworkSetting("nationality", state.nation);
     SendNation();
     if (LobbyPlayer* own = OwnRow()) own->nation = state.nation;
@@ -659,7 +729,7 @@ std::vector<int> Lobby::AllowedAircraft() const {
 }
 
 void Lobby::ChooseAircraft(int plane) {
-    if (plane < 0 || plane >= static_cast<int>(kAircraftCount) ||
+    if (state.phase == LobbyPhase::Starting || plane < 0 || plane >= static_cast<int>(kAircraftCount) ||
         !database_.aircraftAllowed[static_cast<std::size_t>(plane)])
         return;
     state.plane = static_cast<std::int16_t>(plane);
@@ -886,25 +956,28 @@ void Lobby::HandleNextMessage() {
     if (state.mode != 1 || state.phase == LobbyPhase::Reconnecting || receiving_) return;
     receiving_ = true;
     struct Received {
-        bool lobbyMessage = false;
         MessageBuffer message{};
         std::int32_t sender = 0, sessionHost = 0;
     };
-    worker_.Ask<Received>(
+    // One message a tick; the lines of a chat history, which say nothing to the protocol, are
+    // read together with the message after them, so that they never hold up a START.
+    worker_.Ask<std::vector<Received>>(
         [](Network& network) {
-            Received received;
-            received.lobbyMessage = network.ReceiveMessage() == 2;
-            if (received.lobbyMessage) {
-                received.message = network.messageBuffer;
-                received.sender = network.MessageSender();
-                received.sessionHost = network.SessionHost();
+            std::vector<Received> received;
+            for (std::size_t i = 0; i < kHistoryReadLimit && network.ReceiveMessage() == 2; ++i) {
+                received.push_back({network.messageBuffer, network.MessageSender(), network.SessionHost()});
+                if (network.messageBuffer[1] != static_cast<std::uint8_t>(LobbyMessage::ChatHistory)) break;
             }
             return received;
         },
-        [this, serial = sessionSerial_](Received received) {
+        [this, serial = sessionSerial_](std::vector<Received> received) {
             if (serial != sessionSerial_) return;
             receiving_ = false;
-            if (received.lobbyMessage) HandleMessage(received.message, received.sender, received.sessionHost);
+            for (const Received& one : received) {
+                // A message may end the session the rest belonged to.
+                if (serial != sessionSerial_) return;
+                HandleMessage(one.message, one.sender, one.sessionHost);
+            }
         });
 }
 
@@ -1074,17 +1147,15 @@ void Lobby::OnChatHistory(const MessageBuffer& message) {
     const ChatHistoryLine history = ReadChatHistory(message);
     if (history.addressee != state.networklocalid || history.chat.colour < 0 || history.chat.colour >= kColourCount)
         return;
-    if (history.chat.line.empty()) return ShowPendingWelcome();
+    // An empty line ends the history.
+    if (history.chat.line.empty()) historyWanted_ = false;
     if (!historyWanted_) return;
-    // Marked, so that nobody answers a line said before they came.
-    AddChatLine("\u00B7 " + history.chat.line, kColourTable[static_cast<std::size_t>(history.chat.colour)]);
-}
-
-void Lobby::ShowPendingWelcome() {
-    historyWanted_ = false;
-    if (!welcomePending_) return;
-    welcomePending_ = false;
-    for (const std::string& line : database_.welcomeLines) AddChatLine(line, kLightGrey);
+    // Marked, so that nobody answers a line said before they came; above the welcome and whatever
+    // followed it.
+    const std::string line = "\u00B7 " + history.chat.line;
+    const Rgb colour = kColourTable[static_cast<std::size_t>(history.chat.colour)];
+    chat.Insert(static_cast<std::size_t>(chat.LinesAdded() - welcomeMark_), line, colour);
+    view_.ChatLineAdded(line, colour);
 }
 
 void Lobby::OnHostId(const MessageBuffer& message) {

@@ -60,6 +60,7 @@ inline constexpr int kNameNotFound = 432, kServerSilent = 433, kJoinAtAddress = 
 inline constexpr int kNoDirectory = 436;
 inline constexpr int kRefusedKicked = 437, kOnePlayerAway = 438, kPlayersAway = 439;
 inline constexpr int kReconnecting = 440, kReconnected = 441, kNotReconnected = 442, kPlayerBack = 443;
+inline constexpr int kAwaitingStart = 444, kMissedStart = 445, kStartNotSent = 446;
 inline constexpr int kBehindAnotherRouter = 456, kForwardingLost = 457;
 inline constexpr int kTooSlow = 450;
 }  // namespace lobby_text
@@ -76,11 +77,16 @@ public:
     };
 
     void Add(std::string_view text, Rgb colour);
+    // Puts a text in above the `below` lowest lines, the lines above it moving up.
+    void Insert(std::size_t below, std::string_view text, Rgb colour);
     void Clear() { lines_ = {}; }
+    // How many lines Add has filled so far.
+    std::uint64_t LinesAdded() const { return added_; }
     const std::array<Line, kLineCount>& lines() const { return lines_; }
 
 private:
     std::array<Line, kLineCount> lines_{};
+    std::uint64_t added_ = 0;
 };
 
 struct LobbyPlayer {
@@ -150,6 +156,10 @@ public:
     virtual void OwnColourChanged() {}
     // The phase changed: what the screen shows of it (title, lists, lock, name box) follows.
     virtual void PhaseChanged() {}
+    // The game's title changed while the phase did not (a join's player is being made).
+    virtual void GameTitleChanged() {}
+    // Hosting has begun and everything it says is said: the lock starts blinking.
+    virtual void HostingBegun() {}
     // A listing came back: the games on offer changed.
     virtual void GamesChanged() {}
     // The server address the player typed was refused: nothing is open; ask again.
@@ -230,6 +240,9 @@ public:
     // `lineAfter` follows the count of games found.
     void RefreshGames(std::string lineAfter = {});
     const std::vector<ListedGame>& games() const { return games_; }
+    // How many sessions the last listing found, those not offered to join included: the last
+    // index of the game names, whose last entry is an empty one. The list scrolls that far.
+    std::size_t SessionsFound() const { return sessionsListed_; }
     // The indices into the session list of the sessions offered, in list order.
     std::vector<std::size_t> ListedSessions() const;
 
@@ -248,8 +261,9 @@ public:
     // to the main menu.
     enum class Goodbye { Said, Unsaid };
     void LeaveGame(Goodbye goodbye = Goodbye::Said);
-    // The host closes the session to new players.
-    void Lock();
+    // The host closes the session to new players; `beforeLine` (the screen's pictures) runs once
+    // it is closed, before the chat says so.
+    void Lock(const std::function<void()>& beforeLine = {});
     // The host's value click: the next value of option i, sent to all. False when nothing changed.
     bool CycleOptionValue(std::size_t i);
     // The host's click on nation `nation` of the nation-set option i: that nation joins or leaves
@@ -260,7 +274,9 @@ public:
 
     // The player's own choices.
     void NextColour();
-    void NextNation();
+    // `afterFlag` (the screen's click) runs once the flag shows the new nation, before it is kept
+    // and sent.
+    void NextNation(const std::function<void()>& afterFlag = {});
     // Chooses aircraft `plane` (one the database allows).
     void ChooseAircraft(int plane);
     // Takes the name the player typed; an empty one keeps the name in force.
@@ -292,6 +308,9 @@ public:
 
     // The host as the network game description names it (-1 on the host itself).
     std::int32_t HostId() const { return hostId_; }
+    // Browsing, or waiting for a listing, which any step of the player's overtakes: hosting,
+    // another provider, another listing.
+    bool OutsideGame() const;
     // True while a wait on the network is under way (a listing, a join, a game being created).
     bool Waiting() const;
 
@@ -300,6 +319,8 @@ public:
     static constexpr std::uint64_t kSeatKeptMs = 60'000;
     // The pause between two attempts to get back in.
     static constexpr std::uint64_t kReconnectPauseMs = 2'000;
+    // How long the host's start waits for every member to acknowledge its START.
+    static constexpr std::uint64_t kStartDeliveryMs = 5'000;
     // The clock the kept seats and the reconnection follow (the system's unless a test sets one).
     void SetClock(const Clock& clock) { clock_ = &clock; }
     // On the host: the players whose seats are kept while they are away.
@@ -321,7 +342,7 @@ private:
     void KeepAllowedAircraft();
     // Messages and player lists asked for in the session before are not waited for any more.
     void NewSession();
-    // Back to browsing from inside a session: rows emptied, aircraft all allowed again.
+    // Back to browsing from inside a session: rows emptied, no game title.
     void EndSession();
     std::string Describe(const HostFailure& failure);
     void FinishJoin(std::uint64_t serial, const MissionFacts& facts, const std::string& mission, bool joined);
@@ -331,15 +352,22 @@ private:
     void LeaveSession();
     void SendText(LobbyMessage kind, std::string text);
     void SendBytes(LobbyMessage kind, std::vector<std::uint8_t> body);
-    // Starts the game as the host's START or its own click says; `sendStart` on the host.
+    // Starts the game as the host's START or its own click says; `sendStart` on the host. Once
+    // begun, nothing the player does stops it: it ends in the launch, or, when the START could
+    // not be sent at all, back in the locked game.
     void BeginGame(bool sendStart);
+    struct StartSteps {
+        bool shutDown = false;  // false: the START could not be sent, and the network stays
+        NetGameInfoBytes info{};
+        std::vector<std::int32_t> missed;  // members that did not acknowledge the START in time
+    };
+    void FinishStart(const StartSteps& steps);
 
     void OnKick(const MessageBuffer& message);
     void OnClose();
     void OnPingHost(std::int32_t sender);
     void OnChatHistory(const MessageBuffer& message);
     void KeepInHistory(int colour, std::string line);
-    void ShowPendingWelcome();
     void OnConfigChange();
     void OnUpdateState(const MessageBuffer& message);
     void OnColourChange(const MessageBuffer& message, std::int32_t sender);
@@ -374,6 +402,7 @@ private:
     LobbyView& view_;
     int language_;
     std::vector<ListedGame> games_;
+    std::size_t sessionsListed_ = 0;
     JoinResult lastJoin_ = JoinResult::NotJoinable;
     std::int32_t hostId_ = 0;
     bool serverOpen_ = false;       // the open provider is a favourite server
@@ -403,7 +432,10 @@ private:
         std::string text;
     };
     std::deque<HistoryLine> history_;
-    bool welcomePending_ = false;
+    // The chat's count of lines added when the welcome began: history lines go above it.
+    std::uint64_t welcomeMark_ = 0;
+    // The most messages one tick reads: a whole history and its end, and one more.
+    static constexpr std::size_t kHistoryReadLimit = ChatPanel::kLineCount + 2;
     // A member that got back in after losing its connection reads no history again.
     bool historyWanted_ = false;
 

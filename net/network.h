@@ -68,6 +68,9 @@ public:
     std::string PublicAddress() { return calls_.PublicAddress(); }
     std::int32_t RouterNotice() { return calls_.RouterNotice(); }
     std::int32_t BanPlayer(std::int32_t id) { return calls_.BanPlayer(id); }
+    // On the host, before shutting down: waits at most `waitMs` until every member has taken what
+    // was sent; the identifiers of the members that did not.
+    std::vector<std::int32_t> AwaitDelivery(std::int32_t waitMs) { return calls_.AwaitDelivery(waitMs); }
     void ShutdownNetwork();
 
     // Session records and player records as the library filled them.

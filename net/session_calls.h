@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/records/network_records.h"
 
@@ -41,6 +42,9 @@ public:
     virtual std::int32_t Receive(std::int32_t& sender, std::span<std::uint8_t> buffer, std::int32_t& size) = 0;
     // The identifier of the session's host player; 0 outside a session or before it is known.
     virtual std::int32_t SessionHost() = 0;
+    // Host only, before Close: waits at most `waitMs` until every member has acknowledged what
+    // was sent to it; the identifiers of those that did not.
+    virtual std::vector<std::int32_t> AwaitDelivery(std::int32_t waitMs) { (void)waitMs; return {}; }
     virtual void Close() = 0;
     virtual void Terminate() = 0;
 

@@ -184,6 +184,12 @@ KORSUPPORT_API int32_t DPGetSessionHost(void);
  * KORSUPPORT_PROBLEM_REFUSED for the member, and REFUSED (0, 18) for the host. 1 when it was a
  * member of the hosted session, else 0. */
 KORSUPPORT_API int32_t DPBanPlayer(int32_t id);
+/* Host only, before DPClose: waits at most waitMs (0 to 60000) until every member connected now
+ * has acknowledged everything sent to it, so that a START sent just before the session closes
+ * reaches a member whose answers come late. Returns how many members did not (silent until then,
+ * or gone meanwhile) and writes the first `capacity` of their identifiers to `missed`; 0 at once
+ * when not hosting. */
+KORSUPPORT_API int32_t DPAwaitDelivery(int32_t waitMs, int32_t* missed, int32_t capacity);
 /* Leaves the session (closing it when hosted); harmless without one. */
 KORSUPPORT_API int32_t DPClose(void);
 /* Leaves the session and closes the provider. */

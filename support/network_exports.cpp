@@ -1,6 +1,7 @@
 // The network session calls: one SessionEngine for the process, on the settings of support.ini,
 // which are read again whenever providers are listed or one is opened.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -110,6 +111,15 @@ int32_t DPGetSessionHost(void) {
 
 int32_t DPBanPlayer(int32_t id) {
     return Engine().BanPlayer(id);
+}
+
+int32_t DPAwaitDelivery(int32_t waitMs, int32_t* missed, int32_t capacity) {
+    const auto limit = std::chrono::milliseconds(std::clamp<int32_t>(waitMs, 0, 60000));
+    const std::vector<std::int32_t> late = Engine().AwaitDelivery(limit);
+    if (missed != nullptr)
+        std::copy_n(late.begin(), std::min<std::size_t>(late.size(), static_cast<std::size_t>(std::max(capacity, 0))),
+                    missed);
+    return static_cast<int32_t>(late.size());
 }
 
 int32_t DPClose(void) {

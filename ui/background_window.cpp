@@ -14,13 +14,13 @@ BackgroundWindow::BackgroundWindow(Gui& gui, Variant variant, std::function<int(
 }
 
 void BackgroundWindow::OnKey(std::int32_t keyCode) {
-    if (keyCode == kKeyEscape && escapeEnabled_) askToQuit_();
+    if (keyCode == kKeyEscape && escapeEnabled_ && !quitHeld_) askToQuit_();
 }
 
 void BackgroundWindow::OnCloseRequest() {
     // The exit routine does not come back unless the player chose to stay; then the close is
     // refused and the window stays open.
-    askToQuit_();
+    if (!quitHeld_) askToQuit_();
 }
 
 BackgroundWindows::BackgroundWindows(Gui& gui, std::function<int(void)> askToQuit)

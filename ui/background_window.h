@@ -20,6 +20,9 @@ public:
     // While the controls screen waits for an input, Escape must not ask the quit question.
     void SetEscape(bool enabled) { escapeEnabled_ = enabled; }
     bool EscapeEnabled() const { return escapeEnabled_; }
+    // While a step that must not be cut short runs (a network game's start, which ends in the
+    // launch), neither Escape nor the close box asks the quit question.
+    void HoldQuit(bool held) { quitHeld_ = held; }
     // Puts the window at the top of the normal stacking band (dialogs call it when activated).
     void UnpinBackground();
 
@@ -30,6 +33,7 @@ private:
     Variant variant_;
     std::function<int(void)> askToQuit_;
     bool escapeEnabled_ = false;
+    bool quitHeld_ = false;
 };
 
 // Both variants, of which the entry routine chooses one for the run; the other stays hidden.
@@ -46,6 +50,10 @@ public:
     void SetEscape(bool enabled) {
         fullscreen_.SetEscape(enabled);
         windowed_.SetEscape(enabled);
+    }
+    void HoldQuit(bool held) {
+        fullscreen_.HoldQuit(held);
+        windowed_.HoldQuit(held);
     }
     // The common set-up of every screen: a child of the variant in use, with the keyboard on the
     // background window, where Escape is handled.

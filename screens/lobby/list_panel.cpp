@@ -50,7 +50,7 @@ void ListPanel::HideFlags(int r) {
 
 void ListPanel::DrawGames() {
     const std::vector<ListedGame>& games = area_.lobby.games();
-    const int last = static_cast<int>(games.size());
+    const int last = static_cast<int>(area_.lobby.SessionsFound());
     if (selected_ >= last) Unselect();
     entries_ = static_cast<std::int16_t>(last);
     for (int r = 0; r < L::kRows; ++r) {

@@ -10,6 +10,7 @@
 #include "screens/mission_files.h"
 #include "support/records/byte_codec.h"
 #include "support/records/network_records.h"
+#include "ui/background_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,10 +51,11 @@ bool InSession(LobbyPhase phase) {
 
 }  // namespace
 
-LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool inlineCalls)
+LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool inlineCalls,
+                         std::unique_ptr<NetworkWorker> worker)
     : MenuScreen(context.ui, kLobbyLayout),
       context_(context),
-      worker_(MakeWorker(context.ui.loop(), sessions, inlineCalls, inlineNetwork_)),
+      worker_(worker ? std::move(worker) : MakeWorker(context.ui.loop(), sessions, inlineCalls, inlineNetwork_)),
       lobby_(*worker_, database_, *this, context.support.LanguageCode()),
       playerName_(this, L::kPlayerName, FontStyle{}, kNameInk, kBlack),
       playerColour_(this, L::kColourSample, kBlack),
@@ -103,7 +105,12 @@ LobbyScreen::LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool in
     activeButton_[L::kListUp]->onMouseDown = [this](const MouseArgs&) { list_.StartScrolling(-1); };
     activeButton_[L::kListDown]->onMouseDown = [this](const MouseArgs&) { list_.StartScrolling(+1); };
     backdrop_.onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
-    for (auto& help : helpLabel_) help->onMouseMove = [this](const MouseArgs&) { OnQuietMouseMove(); };
+    // Over a help line only the help lines go: the lit button and a held arrow stay.
+    for (auto& help : helpLabel_)
+        help->onMouseMove = [this](const MouseArgs&) {
+            HideAllHelpLines();
+            helpTimer_.Stop();
+        };
 }
 
 LobbyScreen::~LobbyScreen() = default;
@@ -146,8 +153,7 @@ void LobbyScreen::ShowScreen() {
     // such a value is no aircraft, as a value out of range is not.
     const long rounded = p > 0 && p < kAircraft ? std::lround(p) : 0;
     const int plane = rounded < kAircraft ? static_cast<int>(rounded) : 0;
-    const bool nationKept = settings.nationality >= 0 && settings.nationality < L::kNations;
-    lobby_.EnterLobby({settings.name, settings.colour, nationKept ? settings.nationality : 0, plane});
+    lobby_.EnterLobby({settings.name, settings.colour, settings.nationality, plane});
 
     if (!ChooseProvider()) {
         SetNetworkTimers(false);
@@ -189,7 +195,7 @@ bool LobbyScreen::ButtonLights(int button) const {
         case L::kHost:
         case L::kProvider:
         case L::kRefresh:
-            return s.phase == LobbyPhase::Browsing;
+            return lobby_.OutsideGame();
         case L::kJoin:
             return list_.Selected() != -1;
         case L::kLeave:
@@ -202,6 +208,11 @@ bool LobbyScreen::ButtonLights(int button) const {
         case L::kNeverLit1:
         case L::kNeverLit2:
             return false;
+        case L::kBack:
+        case L::kExit:
+        case L::kAircraft:
+            // A start that has begun ends in the launch: nothing may leave or change it.
+            return s.phase != LobbyPhase::Starting;
         default:
             return true;
     }
@@ -237,6 +248,7 @@ void LobbyScreen::StopScrolling() {
 
 void LobbyScreen::OnActiveButtonClick(int i) {
     const LobbyState& s = lobby_.state;
+    if (!ButtonLights(i) && (i == L::kBack || i == L::kExit || i == L::kAircraft)) return;
     switch (i) {
         case L::kBack:
             BackToMainMenu(false);
@@ -248,7 +260,7 @@ void LobbyScreen::OnActiveButtonClick(int i) {
             Kick();
             break;
         case L::kHost:
-            if (s.phase == LobbyPhase::Browsing) {
+            if (lobby_.OutsideGame()) {
                 Click();
                 HostGame();
             }
@@ -273,13 +285,13 @@ void LobbyScreen::OnActiveButtonClick(int i) {
             ChooseAircraft();
             break;
         case L::kProvider:
-            if (s.phase == LobbyPhase::Browsing) {
+            if (lobby_.OutsideGame()) {
                 ChooseProvider();
                 lobby_.RefreshGames();
             }
             break;
         case L::kRefresh:
-            if (s.phase == LobbyPhase::Browsing) lobby_.RefreshGames();
+            if (lobby_.OutsideGame()) lobby_.RefreshGames();
             break;
         default:
             break;  // the arrows act on pressing; 11 and 12 do nothing
@@ -422,13 +434,14 @@ void LobbyScreen::ShowOwnAircraft() {
 }
 
 void LobbyScreen::OnColourClick() {
+    if (lobby_.state.phase == LobbyPhase::Starting) return;
     Click();
     lobby_.NextColour();
 }
 
 void LobbyScreen::OnFlagClick() {
-    lobby_.NextNation();
-    Click();
+    if (lobby_.state.phase == LobbyPhase::Starting) return;
+    lobby_.NextNation([this] { Click(); });
 }
 
 void LobbyScreen::ChooseAircraft() {
@@ -458,11 +471,13 @@ void LobbyScreen::Lock() {
     helpTimer_.Stop();
     Click();
     if (!GoOnWithoutAwayPlayers()) return;
-    lobby_.Lock();
-    lockBack_.SetPicture(lockIcon_[3]);
-    activeButton_[L::kLock]->SetPicture(lockIcon_[2]);
-    PutOutButtons();
-    flash_.Stop();
+    lobby_.Lock([this] {
+        lockBack_.SetPicture(lockIcon_[3]);
+        activeButton_[L::kLock]->SetPicture(lockIcon_[2]);
+        // The lock keeps its picture while it blinks; then the blinking stops.
+        PutOutButtons();
+        flash_.Stop();
+    });
 }
 
 void LobbyScreen::OnFlash() {
@@ -563,21 +578,29 @@ void LobbyScreen::PhaseChanged() {
     shownPhase_ = phase;
     if (phase == LobbyPhase::Joining) FocusChat();  // where Escape gives the join up
     if (phase == LobbyPhase::Starting) {
+        // The start ends in the launch, which ends the program: the quit question would only cut
+        // it short.
+        ui_.backgrounds.HoldQuit(true);
         SetNetworkTimers(false);
         flash_.Stop();
         return;
     }
+    if (was == LobbyPhase::Starting) {
+        ui_.backgrounds.HoldQuit(false);
+        // The start could not be sent: the game goes on where it was.
+        if (InSession(phase)) return SetNetworkTimers(true);
+    }
+    // The title shows from the moment the game is being made or joined.
+    GameTitleChanged();
     if (!InSession(was) && InSession(phase)) {
         const bool hosting = phase != LobbyPhase::Member;
         context_.run.Log((hosting ? "Lobby: hosting " : "Lobby: joined a game of ") + lobby_.state.gameTitle);
-        gameTitle_.SetText(lobby_.state.gameTitle);
         playerName_.SetEnabled(false);
         list_.Clear();
         list_.Unselect();
         players_.Clear();
         players_.Unselect();
         SetNetworkTimers(true);
-        if (hosting) flash_.Start();
     } else if (InSession(was) && !InSession(phase)) {
         // Every way out stops the network timers: a lobby that is browsing waits for nothing.
         SetNetworkTimers(false);
@@ -587,8 +610,15 @@ void LobbyScreen::PhaseChanged() {
         list_.Unselect();
         players_.Clear();
         players_.Unselect();
-        gameTitle_.SetText("");
     }
+}
+
+void LobbyScreen::GameTitleChanged() {
+    gameTitle_.SetText(lobby_.state.gameTitle);
+}
+
+void LobbyScreen::HostingBegun() {
+    flash_.Start();
 }
 
 void LobbyScreen::Tell(const std::string& message) {

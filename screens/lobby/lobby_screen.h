@@ -32,8 +32,9 @@ class SessionCalls;
 class LobbyScreen final : public MenuScreen, private LobbyView {
 public:
     // With `inlineCalls` the session calls run at once on the loop's thread (tests' sessions);
-    // otherwise on the lobby's network worker.
-    LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool inlineCalls = false);
+    // otherwise on the lobby's network worker: `worker` when given (a test's, stepped by hand).
+    LobbyScreen(ScreenContext& context, SessionCalls& sessions, bool inlineCalls = false,
+                std::unique_ptr<NetworkWorker> worker = nullptr);
     ~LobbyScreen() override;
 
     // Enters the lobby from the main menu: asks for a provider, then lists the games. Without a
@@ -124,6 +125,8 @@ private:
     void OwnAircraftChanged() override;
     void OwnColourChanged() override;
     void PhaseChanged() override;
+    void GameTitleChanged() override;
+    void HostingBegun() override;
     void GamesChanged() override;
     void ProviderRefused() override;
     void Tell(const std::string& message) override;

@@ -610,6 +610,7 @@ void SessionEngine::ServiceLocked() {
         directoryHost_->Offer(CurrentListing());
     }
     Lib().host_flush(enet_);
+    if (awaitingDelivery_) serviced_.notify_all();
 }
 
 void SessionEngine::OnHostPacket(ENetPeer* peer, std::span<const std::uint8_t> packet) {
@@ -837,6 +838,33 @@ std::int32_t SessionEngine::NewPlayerId() {
 SessionEngine::Player* SessionEngine::PlayerOf(const ENetPeer* peer) {
     const auto found = std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.peer == peer; });
     return found != players_.end() ? &*found : nullptr;
+}
+
+std::vector<std::int32_t> SessionEngine::AwaitDelivery(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    if (role_ != Role::Host || enet_ == nullptr) return {};
+    std::vector<std::pair<std::int32_t, const ENetPeer*>> waiting;
+    for (const Player& player : players_)
+        if (player.peer != nullptr) waiting.emplace_back(player.id, player.peer);
+    std::vector<std::int32_t> missed;
+    // The service thread goes on servicing ENet meanwhile: it resends what is not acknowledged
+    // and reads the acknowledgements, and wakes this wait after each pass.
+    awaitingDelivery_ = true;
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        std::erase_if(waiting, [&](const auto& member) {
+            const ENetPeer* peer = member.second;
+            if (PlayerOf(peer) == nullptr || peer->state != ENET_PEER_STATE_CONNECTED) {
+                missed.push_back(member.first);
+                return true;
+            }
+            return enet_list_empty(&peer->sentReliableCommands) && enet_list_empty(&peer->outgoingCommands);
+        });
+        if (waiting.empty() || serviced_.wait_until(lock, deadline) == std::cv_status::timeout) break;
+    }
+    awaitingDelivery_ = false;
+    for (const auto& member : waiting) missed.push_back(member.first);
+    return missed;
 }
 
 }  // namespace altavex

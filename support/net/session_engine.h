@@ -104,6 +104,11 @@ public:
     std::int32_t BanPlayer(std::int32_t id);
     void Close();
     void Terminate();
+    // Host only: waits, at most `limit`, until every member connected now has acknowledged
+    // everything sent to it, so that a message sent just before the session closes (START)
+    // reaches a member whose answers come late. The identifiers of the members that did not
+    // (silent until the limit, or gone meanwhile); empty when not hosting.
+    std::vector<std::int32_t> AwaitDelivery(std::chrono::milliseconds limit);
     // Gives up the join under way on another thread: it ends as failed within a moment. A call
     // while nothing waits changes nothing. Safe from any thread.
     void CancelWait();
@@ -228,6 +233,10 @@ private:
     std::vector<LocalNetwork> localNetworks_;  // queriers on these reach the host directly
     ListProblem lastProblem_ = ListProblem::None;
     std::string lastProblemText_;
+
+    // Set while AwaitDelivery waits: the service thread says after each pass that it has run.
+    bool awaitingDelivery_ = false;
+    std::condition_variable serviced_;
 
     std::thread service_;
     std::atomic<bool> stopService_ = false;

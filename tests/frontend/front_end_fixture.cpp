@@ -89,7 +89,8 @@ int FrontEndTest::Start(const std::string& commandLine) {
     frontEnd = std::make_unique<FrontEnd>(
         FrontEndServices{clock, loop, gui, sound, images,
                          [this](const std::string& text) { systemMessages.push_back(text); }, window, nullptr,
-                         [this](const std::string& text) { movieWarnings.push_back(text); }, lobbySessions},
+                         [this](const std::string& text) { movieWarnings.push_back(text); }, lobbySessions,
+                         nullptr, {}, lobbyWorker},
         commandLine);
     // A normal start shows the intro's pictures until their time runs out: unless a step answers
     // a dialog, let it run out. Whole seconds reach each of its deadlines exactly, so no part of a

@@ -93,6 +93,8 @@ protected:
     std::vector<std::string> movieWarnings;
     // The sessions the lobby uses, set before the start; null: the support library's.
     SessionCalls* lobbySessions = nullptr;
+    // Where the lobby's session calls run, set before the start; empty: the front end's choice.
+    std::function<std::unique_ptr<NetworkWorker>(SessionCalls&)> lobbyWorker;
     // The real window the front end is given, set before the start; null: none, as most tests need.
     SDL_Window* window = nullptr;
     std::unique_ptr<FrontEnd> frontEnd;

@@ -153,6 +153,43 @@ TEST_F(LobbyRulesTest, TheGameListShowsListedGamesOnlyAndScrollsToTheTwelfth) {
     Drive();
 }
 
+// The list scrolls as far as the sessions found, those not offered included.
+TEST_F(LobbyRulesTest, TheGameListScrollsOverSessionsNotOffered) {
+    for (int i = 0; i < 12; ++i) calls.sessions.push_back(SessionRecord("Game " + std::to_string(i), i < 3));
+    OpenLobby();
+    Then([this] { ClickLobbyButton(L::kListDown); });
+    Then([this] {
+        EXPECT_EQ(lobby().ListScroll(), 1);
+        EXPECT_EQ(lobby().ConfigText(0), "Game 1");
+        EXPECT_EQ(lobby().ConfigText(2), "");
+    });
+    Drive();
+}
+
+// The pointer over a help line hides the help lines and stops the help timer, nothing else: the
+// lit button stays lit.
+TEST_F(LobbyRulesTest, ThePointerOverAHelpLineOnlyHidesTheHelpLines) {
+    OpenLobby();
+    Then([this] {
+        const auto [x, y] = Centre(kLobbyButtons[L::kHost].button);
+        MoveTo(x, y);
+        input.Advance(600);
+    });
+    Then([this] {
+        ASSERT_TRUE(lobby().HelpShown(L::kHost));
+        ASSERT_TRUE(lobby().ButtonLit(L::kHost));
+        const auto [x, y] = Centre(kLobbyButtons[L::kHost].help);
+        MoveTo(x, y);
+        input.Advance(50);
+    });
+    Then([this] {
+        EXPECT_FALSE(lobby().HelpShown(L::kHost));
+        EXPECT_FALSE(lobby().HelpTimerRunning());
+        EXPECT_TRUE(lobby().ButtonLit(L::kHost));
+    });
+    Drive();
+}
+
 TEST_F(LobbyRulesTest, PlayerRowsKeepTheirColoursByIdentifierAndScrollToTheFourteenth) {
     std::vector<std::string> others;
     for (int i = 0; i < 13; ++i) others.push_back("P" + std::to_string(i));

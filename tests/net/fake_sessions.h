@@ -34,6 +34,9 @@ public:
     int closes = 0;
     std::vector<std::int32_t> banned;  // the identifiers BanPlayer was given
     std::vector<std::pair<std::int32_t, std::int32_t>> sessionLongs;
+    std::int32_t sendResult = 1;
+    std::vector<std::int32_t> undelivered;  // the members AwaitDelivery names
+    std::int32_t deliveryWaitMs = -1;       // how long AwaitDelivery was asked to wait
 
     const std::vector<std::uint8_t>& LastSent() const {
         static const std::vector<std::uint8_t> kNothing;
@@ -75,6 +78,7 @@ public:
         return 1;
     }
     std::int32_t Send(std::span<const std::uint8_t> message) override {
+        if (sendResult == 0) return 0;
         sent.emplace_back(message.begin(), message.end());
         return 1;
     }
@@ -102,6 +106,10 @@ public:
     std::int32_t BanPlayer(std::int32_t id) override {
         banned.push_back(id);
         return 1;
+    }
+    std::vector<std::int32_t> AwaitDelivery(std::int32_t waitMs) override {
+        deliveryWaitMs = waitMs;
+        return undelivered;
     }
     void Close() override { ++closes; }
     void Terminate() override {}

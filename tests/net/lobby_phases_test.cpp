@@ -69,9 +69,9 @@ TEST_F(LobbyPhaseTest, AJoinWaitsForTheHostWithoutHoldingTheLobby) {
     EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), SentKinds());
 }
 
-// A player who joins late reads the game's last chat lines, marked, in their colours, then the
+// A player who joins late reads the game's last chat lines, marked, in their colours, above the
 // welcome; the host sends them to that player alone, and only the host's count.
-TEST_F(LobbyPhaseTest, ALateJoinerReadsTheChatSoFarThenTheWelcome) {
+TEST_F(LobbyPhaseTest, ALateJoinerReadsTheChatSoFarAboveTheWelcome) {
     // The host: seven lines of its own and of others; a player joins.
     lobby.HostGame("duel.msn", Duel());
     worker.RunAll();
@@ -98,13 +98,18 @@ TEST_F(LobbyPhaseTest, ALateJoinerReadsTheChatSoFarThenTheWelcome) {
     Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 4, "Ann: before you came")), host);
     Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kOther, 4, "Ann: not for you")), host);
     Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 4, "Eve: forged")), kOther);
-    EXPECT_EQ("\u00B7 Ann: before you came", LastLine());
-    EXPECT_EQ(kColourTable[4], lobby.chat.lines().back().colour);
-    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kOther, 0, "")), host);  // another's end
-    EXPECT_EQ("\u00B7 Ann: before you came", LastLine());
-    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 0, "")), host);
+    // The welcome came with the join; what was said before goes above it.
     EXPECT_EQ("Welcome, pilots", LastLine());
     EXPECT_EQ("\u00B7 Ann: before you came", lobby.chat.lines()[5].text);
+    EXPECT_EQ(kColourTable[4], lobby.chat.lines()[5].colour);
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kOther, 0, "")), host);  // another's end
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 4, "Ann: still before")), host);
+    EXPECT_EQ("\u00B7 Ann: still before", lobby.chat.lines()[5].text);
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 0, "")), host);
+    Deliver(Message(LobbyMessage::ChatHistory, ChatHistoryBody(kMe, 4, "Ann: after the end")), host);
+    EXPECT_EQ("Welcome, pilots", LastLine());
+    EXPECT_EQ("\u00B7 Ann: still before", lobby.chat.lines()[5].text);
+    EXPECT_EQ("\u00B7 Ann: before you came", lobby.chat.lines()[4].text);
 }
 
 TEST_F(LobbyPhaseTest, AJoinGivenUpDropsTheLateAnswerAndLeavesTheSession) {
@@ -266,6 +271,52 @@ TEST_F(LobbyPhaseTest, TheHostLocksThenStartsAndTheGameGetsTheSharedData) {
     EXPECT_TRUE(view.optionString.has_value());
     EXPECT_EQ(0, lobby.state.network);
     EXPECT_EQ(2, SentKinds().back());
+}
+
+// The host's start waits for every member to take its START; whoever did not is named, and a
+// START that could not be sent at all leaves the game locked as it was.
+TEST_F(LobbyPhaseTest, TheHostsStartEndsInTheLaunchOrBackInTheLockedGame) {
+    struct Case {
+        const char* what;
+        std::int32_t sendResult;
+        std::vector<std::int32_t> undelivered;
+        LobbyPhase phase;                // after the start's step
+        std::vector<std::string> lines;  // the chat's last lines, from the start's click on
+    };
+    const std::vector<Case> cases = {
+        {"all took it", 1, {}, LobbyPhase::Starting, {"T444", "Starting game"}},
+        {"one silent", 1, {kOther}, LobbyPhase::Starting, {"T444", "BobT445", "Starting game"}},
+        {"unlisted and silent", 1, {77}, LobbyPhase::Starting, {"T444", "77T445", "Starting game"}},
+        {"not sent", 0, {}, LobbyPhase::HostLocked, {"T444", "T446"}},
+    };
+    for (const Case& c : cases) {
+        lobby.SetPhase(LobbyPhase::Browsing);
+        calls.sendResult = 1;
+        lobby.state.network = -1;
+        lobby.HostGame("duel.msn", Duel());
+        worker.RunAll();
+        calls.players = {testing::PlayerRecord(kMe, "Me"), testing::PlayerRecord(kOther, "Bob")};
+        lobby.RefreshLobbyPlayers();
+        worker.RunAll();
+        lobby.Lock();
+        worker.RunAll();
+        calls.sendResult = c.sendResult;
+        calls.undelivered = c.undelivered;
+        calls.deliveryWaitMs = -1;
+        view.optionString.reset();
+        const int closes = calls.closes;
+        lobby.StartGame();
+        worker.RunAll();
+        EXPECT_EQ(c.phase, lobby.state.phase) << c.what;
+        const auto& lines = lobby.chat.lines();
+        std::vector<std::string> last;
+        for (std::size_t i = lines.size() - c.lines.size(); i < lines.size(); ++i) last.push_back(lines[i].text);
+        EXPECT_EQ(c.lines, last) << c.what;
+        const bool launched = c.phase == LobbyPhase::Starting;
+        EXPECT_EQ(launched, view.optionString.has_value()) << c.what;
+        EXPECT_EQ(launched ? closes + 1 : closes, calls.closes) << c.what;
+        EXPECT_EQ(launched ? static_cast<std::int32_t>(Lobby::kStartDeliveryMs) : -1, calls.deliveryWaitMs) << c.what;
+    }
 }
 
 TEST_F(LobbyPhaseTest, ATypedServerAddressIsKeptOpenedAndItsSilenceExplained) {

@@ -301,13 +301,7 @@ TEST_F(JoinTest, JoiningSendsTheJoinMessagesInOrder) {
     EXPECT_EQ((std::vector<int>{4, 10, 7, 11, 13}), SentKinds());
     EXPECT_EQ(Message(LobbyMessage::ColourChange, ChoiceBody(3, kMe)), calls.sent[2]);
     EXPECT_EQ(Text(LobbyMessage::JoinedSession, "Me"), calls.sent[4]);
-    // The welcome waits for what the host has to say first, up to its game state.
-    EXPECT_NE("Welcome, pilots", LastChatLine(lobby).text);
-    Bytes end(2, 0);
-    end[1] = static_cast<std::uint8_t>(LobbyMessage::ChatHistory);
-    const auto body = ChatHistoryBody(kMe, 0, "");
-    end.insert(end.end(), body.begin(), body.end());
-    Deliver(end, kHost);
+    // The welcome comes right after the join's messages, before the host has said anything.
     EXPECT_EQ("Welcome, pilots", LastChatLine(lobby).text);
     EXPECT_EQ("duel.msn", GetText(std::span(network.netGameInfo).subspan(kNetGameMission.offset, 64)));
 }

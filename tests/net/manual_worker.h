@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <utility>
 
 #include "net/network_worker.h"
@@ -12,6 +13,8 @@ namespace altavex::testing {
 class ManualWorker final : public NetworkWorker {
 public:
     explicit ManualWorker(Network& network) : network_(network) {}
+    // With a network of its own over `calls` (a lobby screen's worker).
+    explicit ManualWorker(SessionCalls& calls) : own_(std::make_unique<Network>(calls)), network_(*own_) {}
 
     void Submit(Work work, Done done) override { queue_.emplace_back(std::move(work), std::move(done)); }
     std::vector<Provider> Providers() override { return network_.ListProviders(); }
@@ -36,6 +39,7 @@ public:
     }
 
 private:
+    std::unique_ptr<Network> own_;
     Network& network_;
     std::deque<std::pair<Work, Done>> queue_;
 };

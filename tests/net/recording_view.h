@@ -26,6 +26,7 @@ public:
     void OptionsChanged() override { events.push_back("options"); }
     void OwnNationChanged() override { events.push_back("nation"); }
     void OwnAircraftChanged() override { events.push_back("aircraft"); }
+    void OwnColourChanged() override { events.push_back("colour"); }
     void Tell(const std::string& message) override { told.push_back(message); }
     bool providerRefused = false;
     void ProviderRefused() override { providerRefused = true; }

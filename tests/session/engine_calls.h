@@ -3,6 +3,9 @@
 // engine of its own, or other session calls that a test double watches (RecordingCalls).
 #pragma once
 
+#include <chrono>
+#include <type_traits>
+
 #include "net/session_calls.h"
 #include "support/net/session_engine.h"
 
@@ -40,6 +43,12 @@ public:
         return target_.Receive(sender, buffer, size);
     }
     std::int32_t SessionHost() override { return target_.SessionHost(); }
+    std::vector<std::int32_t> AwaitDelivery(std::int32_t waitMs) override {
+        if constexpr (std::is_same_v<Target, SessionEngine>)
+            return target_.AwaitDelivery(std::chrono::milliseconds(waitMs));
+        else
+            return target_.AwaitDelivery(waitMs);
+    }
     void Close() override { target_.Close(); }
     void Terminate() override { target_.Terminate(); }
     void CancelWait() override { target_.CancelWait(); }

@@ -123,7 +123,7 @@ TEST_F(LobbySessionTest, TheJoinExchangeRunsInItsOrder) {
     EXPECT_EQ("BobT394T150.", host.lobby.chat.lines()[6].text);
 }
 
-TEST_F(LobbySessionTest, ALateJoinerReadsTheLastSevenLinesInOrderThenTheWelcome) {
+TEST_F(LobbySessionTest, ALateJoinerReadsTheLastSevenLinesInOrderAboveTheWelcome) {
     LobbyParty host("Ann");
     host.lobby.HostGame("duel.msn", duel);
     LobbyParty bob("Bob");
@@ -142,11 +142,21 @@ TEST_F(LobbySessionTest, ALateJoinerReadsTheLastSevenLinesInOrderThenTheWelcome)
 
     LobbyParty cid("Cid");
     Join(cid);
-    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return cid.lobby.chat.lines()[6].text == "Welcome to the duel"; }));
-    std::vector<std::string> read;
-    for (const std::string& line : cid.view.chatLines)
-        if (line.rfind("\u00B7 ", 0) == 0) read.push_back(line.substr(std::string("\u00B7 ").size()));
-    EXPECT_EQ(said, read);
+    const auto read = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : cid.view.chatLines)
+            if (line.rfind("\u00B7 ", 0) == 0) lines.push_back(line.substr(std::string("\u00B7 ").size()));
+        return lines;
+    };
+    ASSERT_TRUE(PumpUntil({&host, &bob, &cid}, [&] { return read().size() == 7; }));
+    EXPECT_EQ(said, read());
+    // The welcome came with the join; the history went above it.
+    const auto& lines = cid.lobby.chat.lines();
+    const auto at = [&](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(), [&](const ChatPanel::Line& l) { return l.text == text; });
+    };
+    ASSERT_NE(lines.end(), at("Welcome to the duel"));
+    EXPECT_EQ(at("\u00B7 " + said.back()) + 1, at("Welcome to the duel"));
     // Bob, in the game already, hears the history go by but shows none of it.
     for (const auto& line : bob.lobby.chat.lines()) EXPECT_EQ(line.text.find("\u00B7"), std::string::npos);
 }

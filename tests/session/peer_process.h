@@ -63,6 +63,10 @@ public:
         ASSERT_EQ(static_cast<ssize_t>(line.size()), write(input_, line.data(), line.size()));
     }
 
+    // Holds the whole process still, its network included, as a machine that stalls does.
+    void Stop() { kill(pid_, SIGSTOP); }
+    void Continue() { kill(pid_, SIGCONT); }
+
     void Kill() {
         if (pid_ <= 0) return;
         kill(pid_, SIGKILL);

@@ -10,7 +10,9 @@
 //   RECV kind sender        a lobby message read
 //   PLAYERS n               the player list has n players now (not counting those away)
 //   ENDED kicked|closed     back to browsing
-// and takes commands on standard input: "kick ID", "chat TEXT", "quit".
+//   CHAT text               a line the lobby added to its chat
+//   START options           the game starts
+// and takes commands on standard input: "kick ID", "chat TEXT", "lock", "start", "quit".
 //
 //   session_peer seat-host|seat-join NAME
 //
@@ -49,7 +51,9 @@ public:
 
     std::string Text(int number) override { return "T" + std::to_string(number); }
     void WriteNetworkSetting(std::string_view, int) override {}
-    void ChatLineAdded(std::string_view, Rgb) override {}
+    void ChatLineAdded(std::string_view text, Rgb) override {
+        std::printf("CHAT %.*s\n", static_cast<int>(text.size()), text.data());
+    }
     void PlayersChanged() override {
         std::size_t named = 0;
         for (const LobbyPlayer& row : lobby_->state.players)
@@ -208,6 +212,8 @@ int main(int argc, char** argv) {
             if (command == "quit") return !(quit = true);
             if (command.rfind("kick ", 0) == 0) lobby.Kick(std::stoi(command.substr(5)));
             if (command.rfind("chat ", 0) == 0) lobby.SendChat(command.substr(5));
+            if (command == "lock") lobby.Lock();
+            if (command == "start") lobby.StartGame();
             return true;
         },
         [&] {

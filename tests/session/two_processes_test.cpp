@@ -122,5 +122,34 @@ TEST_F(TwoProcessesTest, KilledPeersAreNoticedWithinTenSeconds) {
     EXPECT_LT(ms, 10000);
 }
 
+// The host's network goes only once every member has its START: a member stalled for a second
+// (its process stopped, its network with it) while the host starts still starts; one that never
+// answers is named in the host's chat, and the host starts without it after a bounded wait.
+TEST_F(TwoProcessesTest, AMemberWhoseAnswersComeLateStillStarts) {
+    for (const bool comesBack : {true, false}) {
+        Peer host("host", "Ann", home / "duel.gdb");
+        ASSERT_TRUE(host.WaitFor("HOSTING", 10s));
+        Peer member("join", "Bob", home / "duel.gdb");
+        ASSERT_TRUE(member.WaitFor("JOINED", 15s));
+        ASSERT_TRUE(host.WaitFor("PLAYERS 2", 10s));
+        member.Stop();
+        host.Send("lock");
+        host.Send("start");
+        ASSERT_TRUE(host.WaitFor("CHAT T444", 10s));
+        // While the member is still, the host waits for it.
+        EXPECT_FALSE(host.WaitFor("START", 1s)) << (comesBack ? "late" : "silent");
+        if (comesBack) {
+            member.Continue();
+            EXPECT_TRUE(member.WaitFor("START", 10s));
+            EXPECT_TRUE(host.WaitFor("START", 10s));
+            EXPECT_FALSE(host.WaitFor("CHAT Bob", 0ms));
+        } else {
+            const auto named = host.WaitFor("CHAT BobT445", 10s);
+            EXPECT_TRUE(named);
+            EXPECT_TRUE(host.WaitFor("START", 1s, named.value_or(0)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace altavex
