@@ -131,18 +131,24 @@ TEST_F(TwoProcessesTest, AMemberWhoseAnswersComeLateStillStarts) {
         ASSERT_TRUE(host.WaitFor("HOSTING", 10s));
         Peer member("join", "Bob", home / "duel.gdb");
         ASSERT_TRUE(member.WaitFor("JOINED", 15s));
-        ASSERT_TRUE(host.WaitFor("PLAYERS 2", 10s));
+        // The join is over: the host has read the member's last word of it.
+        ASSERT_TRUE(host.WaitFor("CHAT Bob T383", 10s));
+        ASSERT_TRUE(member.WaitFor("RECV 15", 10s));
         member.Stop();
         host.Send("lock");
         host.Send("start");
         ASSERT_TRUE(host.WaitFor("CHAT T444", 10s));
         // While the member is still, the host waits for it.
-        EXPECT_FALSE(host.WaitFor("START", 1s)) << (comesBack ? "late" : "silent");
+        EXPECT_FALSE(host.WaitFor("START", 1s)) << (comesBack ? "late" : "silent") << [&] {
+            std::string said;
+            for (const std::string& line : host.lines) said += "\n  host: " + line;
+            return said;
+        }();
         if (comesBack) {
             member.Continue();
             EXPECT_TRUE(member.WaitFor("START", 10s));
             EXPECT_TRUE(host.WaitFor("START", 10s));
-            EXPECT_FALSE(host.WaitFor("CHAT Bob", 0ms));
+            EXPECT_FALSE(host.WaitFor("CHAT BobT445", 0ms));
         } else {
             const auto named = host.WaitFor("CHAT BobT445", 10s);
             EXPECT_TRUE(named);
