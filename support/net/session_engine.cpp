@@ -850,7 +850,7 @@ std::vector<std::int32_t> SessionEngine::AwaitDelivery(std::chrono::milliseconds
     // The service thread goes on servicing ENet meanwhile: it resends what is not acknowledged
     // and reads the acknowledgements, and wakes this wait after each pass.
     awaitingDelivery_ = true;
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = SteadyClock::now() + limit;
     for (;;) {
         std::erase_if(waiting, [&](const auto& member) {
             const ENetPeer* peer = member.second;
